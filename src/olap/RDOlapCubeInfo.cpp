@@ -328,7 +328,7 @@ bool RDOlapCubeInfo::isSameLocation(IOlapConnection* connection, const OlapCubeL
 }
 
 // The password would stay in the file in a form that anyone can read back, so a saved report never keeps one, whatever
-// the engine's policy: the user gives it again at the next logon.
+// the engine's policy; the cube in memory loses it as well, and the user gives it again at the next logon.
 Status RDOlapCubeInfo::connectionTextToSave(std::wstring& scrambled) const
 {
     scrambled = m_location.connectionUri.value_or(std::wstring());
@@ -338,6 +338,7 @@ Status RDOlapCubeInfo::connectionTextToSave(std::wstring& scrambled) const
     std::wstring withoutPassword;
     RETURN_IF_ERROR(blankPassword(plain, withoutPassword));
     scrambled = scrambleCubeString(withoutPassword);
+    m_location.connectionUri = scrambled;
     return Status::ok;
 }
 

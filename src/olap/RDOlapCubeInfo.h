@@ -98,12 +98,12 @@ public:
     Status serialize(CSArchive& archive) override;
 
 private:
-    /// The connection text as it is saved: without a password, which stays only in memory until the next logon.
+    /// The connection text as it is saved: without a password, which the text in memory loses too.
     Status connectionTextToSave(std::wstring& scrambled) const;
     Status engineStateToSave(OptionalText& state) const;
 
     RDOLAPCubeManager* m_owner = nullptr;
-    OlapCubeLocation m_location;
+    mutable OlapCubeLocation m_location; // a save takes the password out of its connection text
     std::int32_t m_useCount = 0;
     ComPtr<IOlapConnection> m_connection;
     ComPtr<IOleUndoManager> m_undoManager;

@@ -1,5 +1,6 @@
 // Where a report's cubes lie: the record of each and of their list, judged by bytes written out by hand, the
 // comparison of two locations, and what a save keeps of a connection text.
+#include "companions/olap/ConnectionDialog.h"
 #include "olap/OlapConnectionPairs.h"
 #include "olap/OlapCubeStrings.h"
 #include "olap/RDOLAPCubeManager.h"
@@ -8,7 +9,9 @@
 #include "support/system/Utf8.h"
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/StreamFixtures.h"
+#include "tests/harness/PostgresFixture.h"
 #include "tests/olap/SalesCube.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +89,30 @@ TEST(CubeInfoTest, ASavedConnectionTextKeepsNoPassword)
         EXPECT_EQ(text.find(L"secret"), std::wstring::npos) << std::string(text.begin(), text.end());
         EXPECT_NE(text.find(L"USER=\"ann\""), std::wstring::npos);
         EXPECT_TRUE(read.isSameCube(cube)) << "the password is no part of where the cube lies";
+        EXPECT_EQ(cube.location().connectionUri, read.location().connectionUri) << "the cube in memory loses it too";
     }
+}
+
+TEST(CubeInfoTest, AfterASaveTheNextLogonAsksForThePassword)
+{
+    const SalesCube sales(SalesDatabase::postgres);
+    RDOlapCubeInfo cube;
+    cube.setLocation(salesLocation(sales.connectionText()));
+    static_cast<void>(storedRecords([&](CSRecordStream& stream) { return cube.writeRecords(stream); }));
+
+    std::wstring shownPassword = L"unread";
+    DialogDriver asked;
+    asked.then([&](HWND dialog) {
+        shownPassword = DialogDriver::text(dialog, olap::passwordEdit);
+        DialogDriver::setText(dialog, olap::passwordEdit, PostgresFixture::password().c_str());
+        DialogDriver::click(dialog, IDOK);
+    });
+    asked.startOnNextDialog();
+    ComPtr<IOlapConnection> connection;
+    ASSERT_OK(cube.logon(connection)) << errorChainText();
+    EXPECT_EQ(asked.stepsRun(), 1u) << "the engine's connection dialog asks";
+    EXPECT_EQ(shownPassword, L"");
+    EXPECT_TRUE(connection);
 }
 
 TEST(CubeInfoTest, LocationsCompareTheirTextsAndTheConnectionTextsProperties)

@@ -7,6 +7,7 @@
 #include "olap/OlapMessages.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/olapgrid/OlapGridFixture.h"
+#include "tests/ui/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,35 @@ TEST_F(FormatOlapGridCommandTest, TheGroupGivesTheLevelFormatsToTheLabelsAndTake
 }
 
 // The look's level keys follow the edited viewpoint: the axis's last dimension first, each level that it shows from 0.
+TEST_F(FormatOlapGridCommandTest, AGroupThatCannotLogOnClosesTheEnginesUnitSoThatLaterEditsUndo)
+{
+    const OlapCubeLocation reachable = report.grid->getCubeInfo()->location();
+    OlapCubeLocation lacking = reachable;
+    lacking.connectionUri = scrambleCubeString(L"olap:sqlite:CUBEFILE=\"missing.cube\";DATASOURCE=\"s.db\"");
+    report.grid->getCubeInfo()->setLocation(lacking, nullptr, undoManager.get());
+    const ComPtr<IOleParentUndoUnit> failing = openUnit();
+    {
+        const RefusedDialogs refused; // the engine's connection dialog, which the failed logon asks with
+        auto group = std::make_unique<RDFormatOlapGridGroupCommand>(
+            *report.document, *report.grid, &view(), OlapGridFieldEntries{}, sliceBy(L"[Measures]@Sales"), editedLook(),
+            failing.get(), nullptr, true);
+        EXPECT_EQ(history().doCommand(std::move(group)), OlapError::connectionFailed);
+    }
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_FALSE(engineCanUndo()) << "the failed edit's unit is kept nowhere";
+
+    report.grid->getCubeInfo()->setLocation(reachable, report.connection.get(), undoManager.get());
+    const ComPtr<IOleParentUndoUnit> unit = openUnit();
+    ASSERT_OK(history().doCommand(std::make_unique<RDFormatOlapGridGroupCommand>(
+        *report.document, *report.grid, &view(), OlapGridFieldEntries{}, sliceBy(L"[Measures]@Amount"), editedLook(),
+        unit.get(), nullptr, true)))
+        << errorChainText() << lastOlapError();
+    EXPECT_TRUE(engineCanUndo());
+    ASSERT_OK(history().undo()) << errorChainText() << lastOlapError();
+    // The engine's slice of the failed edit stays, as nothing undoes it.
+    expectCells(cells(), salesCellsBySql(sales, "COUNT(sales.id)"), "the sales after the undo");
+}
+
 TEST(OlapLevelKeysTest, TheKeysOfAnAxisComeFromItsLastDimensionFirstAndKeepTheirSettings)
 {
     SalesCube sales{SalesDatabase::sqlite};

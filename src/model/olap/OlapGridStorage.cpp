@@ -13,6 +13,7 @@
 #include "document/ReportSavedData.h"
 #include "model/areas/RDSection.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "olap/OlapConnectionProperties.h"
 #include "olap/OlapCubeStrings.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
@@ -446,6 +447,7 @@ Status OlapGridStorage::write(const RDOlapGridObject& grid, CSRecordStream& stre
 
 Status OlapGridStorage::read(RDOlapGridObject& grid, CSRecordStream& stream, RDSection& section)
 {
+    RETURN_IF_ERROR(ensureOlapEngineInstalled());
     RDFieldManager* fields = nullptr;
     RDReportDefinition* report = section.getReportDefinition();
     RETURN_IF_ERROR(fieldManagerOf(stream.getDocument(), fields));
@@ -577,6 +579,10 @@ Status RDOlapGridObject::serialize(CSArchive& archive)
         RETURN_IF_ERROR(archive.read(memberLabelKind));
         definition.setMemberLabelKind(static_cast<std::uint16_t>(memberLabelKind));
     }
+    // These files kept no heading: the grid's is not placed and takes no room.
+    std::unique_ptr<RDOlapGridSectionHeadingObject> heading;
+    RETURN_IF_ERROR(OlapHeadingStorage::createUnplaced(*this, heading));
+    setSectionHeading(std::move(heading));
     m_gridWidth = getWidth();
     m_gridHeight = getHeight();
     ComPtr<IOlapObject> engineObject;

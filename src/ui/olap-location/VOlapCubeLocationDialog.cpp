@@ -88,28 +88,35 @@ Status VOlapCubeLocationDialog::selectCube()
     OlapConnectionProperties read;
     RETURN_IF_ERROR(readConnectionProperties(scrambled, read));
 
+    // The dialog's texts change only once the chosen cube is logged on: a failure keeps the location it showed.
+    const OlapCubeLocation chosenLocation = locationOf(read.dataSource, olapDriver, read.server, read.cube, scrambled);
+    RDOlapCubeInfo* cube = nullptr;
+    RETURN_IF_ERROR(createCubeInfo(chosenLocation, cube));
+    // The cube that the user just chose logs on with the browser's connection, without asking again.
+    ComPtr<IOlapConnection> connection;
+    RETURN_IF_ERROR(cube->logon(connection, chosen.get()));
     m_serverTypeText = read.dataSource;
     m_serverText = read.server;
     m_connectionText = scrambled;
     m_cubeText = read.cube;
     m_driverText = olapDriver;
-    RDOlapCubeInfo* cube = nullptr;
-    RETURN_IF_ERROR(createCubeInfo(cube));
-    // The cube that the user just chose logs on with the browser's connection, without asking again.
-    ComPtr<IOlapConnection> connection;
-    RETURN_IF_ERROR(cube->logon(connection, chosen.get()));
     updateData(false);
     return Status::ok;
 }
 
 Status VOlapCubeLocationDialog::createCubeInfo(RDOlapCubeInfo*& cube) const
 {
+    return createCubeInfo(locationOf(m_serverTypeText, m_driverText, m_serverText, m_cubeText, m_connectionText), cube);
+}
+
+Status VOlapCubeLocationDialog::createCubeInfo(const OlapCubeLocation& location, RDOlapCubeInfo*& cube) const
+{
     cube = nullptr;
     RDOLAPCubeManager* manager = m_report.getOlapCubeManager();
     if (!manager)
         return Status::notSupported;
     RDOlapCubeInfo shown;
-    shown.setLocation(locationOf(m_serverTypeText, m_driverText, m_serverText, m_cubeText, m_connectionText));
+    shown.setLocation(location);
     cube = manager->findOrAdd(shown);
     return cube ? Status::ok : Status::memoryFull;
 }

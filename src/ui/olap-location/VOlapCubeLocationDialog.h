@@ -16,6 +16,7 @@
 
 namespace zentyr {
 class RDOlapCubeInfo;
+struct OlapCubeLocation;
 class RDReportDefinition;
 } // namespace zentyr
 
@@ -42,6 +43,7 @@ protected:
 private:
     /// The Select button: the browser's cube, logged on.
     Status selectCube();
+    Status createCubeInfo(const OlapCubeLocation& location, RDOlapCubeInfo*& cube) const;
 
     std::wstring m_cubeText;
     std::wstring m_serverText;

@@ -214,6 +214,8 @@ RDFormatOlapGridGroupCommand::RDFormatOlapGridGroupCommand(RDReportDocument& doc
       m_unit(unit),
       m_headingUnchanged(headingUnchanged)
 {
+    if (const RDOlapCubeInfo* cube = grid.getCubeInfo())
+        cube->getUndoManager(m_undoManager);
     m_status = m_after.captureFromLists(conditions, headingFields, entries, view);
     try {
         m_afterLook = look;
@@ -242,10 +244,15 @@ Status RDFormatOlapGridGroupCommand::prepare()
         auto first = std::make_unique<RDFormatOlapGridCommand>(
             getReportDocument(), *m_grid, view.get(), entries, conditions, m_afterLook, m_unit.get(),
             headingFields ? &*headingFields : nullptr, m_headingUnchanged);
+        m_unitHandedOver = true; // the grid's change has closed it into the engine's history
         RETURN_IF_ERROR(first->prepare());
         add(std::move(first));
         return Status::ok;
     }();
+    // The unit is still open when the edit failed before the grid's change took it: it closes with nothing kept, so
+    // that the engine's later steps go into its history and not into this one.
+    if (failed(m_status) && m_unit && !m_unitHandedOver && m_undoManager)
+        static_cast<void>(m_undoManager->Close(m_unit.get(), FALSE));
     return m_status;
 }
 

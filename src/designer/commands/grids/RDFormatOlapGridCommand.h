@@ -90,7 +90,9 @@ private:
     const RDOlapGridObject* m_grid; // to make child 0 from; looked up through it afterwards
     RDOlapGridSnapshot m_after;
     RDOlapGridFormatData m_afterLook;
-    ComPtr<IOleParentUndoUnit> m_unit;
+    ComPtr<IOleUndoManager> m_undoManager; // the engine's, which the unit was opened in
+    ComPtr<IOleParentUndoUnit> m_unit;     // open until the grid's change is made from it
+    bool m_unitHandedOver = false;
     bool m_headingUnchanged = false;
     Status m_status = Status::ok;
     bool m_prepared = false;

@@ -1485,16 +1485,20 @@ TEST_F(LookDialogs, GroupOptionsSheet)
     }
 }
 
-// The Common page of a date group, with its intervals.
+// The Common page of a date group, with its intervals; and that of a cross-tab's column group by months, with the
+// choice of the first or the last date of each period that its headings print.
 TEST_F(LookDialogs, GroupOptionsOfADate)
 {
     test::TestReport report;
     RDFieldDefinition& date = report.column(L"Orders.Date");
     report.placeField(report.detail(), date);
-    VGroupOptionsSheet sheet(GroupSheetKind::insertGroup, report.definition(), RDGroupOptions(&date, 4), nullptr);
-    driver.startOnNextDialog();
-    look(driver, L"group-options-date");
-    sheet.doModal();
+    for (const auto& [kind, name] : {std::pair{GroupSheetKind::insertGroup, L"group-options-date"},
+                                     std::pair{GroupSheetKind::crossTabColumn, L"cross-tab-group-options-date"}}) {
+        VGroupOptionsSheet sheet(kind, report.definition(), RDGroupOptions(&date, 4), nullptr);
+        driver.startOnNextDialog();
+        look(driver, name);
+        sheet.doModal();
+    }
 }
 
 TEST_F(LookDialogs, DefineNamedGroup)

@@ -314,7 +314,8 @@ TEST_F(ModelTest, setDatasourceLocationAddsTheOlapDriverAndTheOtherModesRemoveIt
 
     DbItem& folder = filledFolder(ExplorerMode::chooseTable);
     // Filling it added the engine's own driver: without it, the listed one is taken.
-    folder.removeChild(*findChildByDriver(&folder, L"ztdb_olap.dll")).reset();
+    if (DbItem* own = findChildByDriver(&folder, L"ztdb_olap.dll"))
+        folder.removeChild(*own).reset();
     filler.updateOlapDriverNode(root, &drivers);
     filler.updateOlapDriverNode(root, &drivers);
     EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"SQLite", L"More Data Sources"));

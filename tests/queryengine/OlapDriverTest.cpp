@@ -45,8 +45,9 @@ protected:
 
 TEST_F(OlapDriverTest, ListsTheCubeAsATableOfItsLevelFieldsByEitherFormOfItsName)
 {
-    // The report's form names the cube after a "#"; the engine's own names it by CUBE.
-    for (const std::wstring& text : {sales.connectionText(L"#Sales"), sales.connectionText(L";CUBE=\"Sales\"")}) {
+    // The report's form names the cube after a "#"; the engine's own names it by CUBE, which the "#" gives way to.
+    for (const std::wstring& text : {sales.connectionText(L"#Sales"), sales.connectionText(L";CUBE=\"Sales\""),
+                                     sales.connectionText(L";CUBE=\"Sales\"#Stock")}) {
         const auto connection = cube(text);
         ASSERT_DONE(connection->connect());
         EXPECT_THAT(tablesOf(*connection), ElementsAre(L"Sales"));

@@ -75,15 +75,18 @@ std::wstring takeCubeName(std::wstring& text)
         FAILED(parser->properties(properties.put())) || !properties)
         throw EngineError{QEResult::dataNotAccessible, L"The connection text does not name a cube."};
     std::wstring name = propertyOf(*properties, {olapPropertyCube, olapPropertyInfoCube});
-    if (name.empty() && hasMark) {
-        name = text.substr(mark + 1);
+    if (hasMark) {
+        const std::wstring marked = text.substr(mark + 1);
         text = plain;
-        if (!text.empty() && text.back() != L';')
-            text += L';';
-        text += std::wstring(olapPropertyCube) + L"=\"";
-        for (const wchar_t character : name)
-            text.append(character == L'"' ? 2 : 1, character);
-        text += L'"';
+        if (name.empty() && !marked.empty()) {
+            name = marked;
+            if (!text.empty() && text.back() != L';')
+                text += L';';
+            text += std::wstring(olapPropertyCube) + L"=\"";
+            for (const wchar_t character : name)
+                text.append(character == L'"' ? 2 : 1, character);
+            text += L'"';
+        }
     }
     if (name.empty())
         throw EngineError{QEResult::dataNotAccessible, L"The connection text does not name a cube."};

@@ -20,6 +20,9 @@ inline constexpr wchar_t ado[] = L"ztdb_ado.dll";
 /// and offers the query as one command table.
 inline constexpr wchar_t query[] = L"ztdb_query.dll";
 inline constexpr wchar_t dictionary[] = L"ztdb_dictionary.dll";
+/// A cube of the OLAP engine, offered as one table of its level fields; its connection text is the property
+/// QEPropertyName::connectionString.
+inline constexpr wchar_t olap[] = L"ztdb_olap.dll";
 } // namespace QEDriver
 
 /// The names that every driver understands. They take precedence over a driver's own ("DSN", "UID" ...).
@@ -30,6 +33,7 @@ inline constexpr wchar_t databaseName[] = L"PreQEDatabaseName";
 inline constexpr wchar_t userId[] = L"UserId";
 inline constexpr wchar_t password[] = L"Password";
 inline constexpr wchar_t dataFile[] = L"Data File";
+inline constexpr wchar_t connectionString[] = L"PreQEConnectionString";
 
 /// The name that a logon property of a query definition (an older query's "Server Type", "Server Name" and "Database
 /// Name", with regard to case) has among these; any other name stays.

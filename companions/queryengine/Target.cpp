@@ -3,6 +3,7 @@
 #include "companions/queryengine/EngineError.h"
 #include "companions/queryengine/Names.h"
 #include "companions/queryengine/drivers/OdbcDatabase.h"
+#include "companions/queryengine/drivers/OlapDatabase.h"
 #include "companions/queryengine/drivers/SqliteDatabase.h"
 #include "interfaces/QueryEngineConnection.h"
 
@@ -55,7 +56,7 @@ private:
     static bool holdsConnectionText(const ConnectionItem& item)
     {
         if (!sameName(item.name, QEPropertyName::serverName))
-            return isOneOf(item.name, {L"Extended Properties", L"Connection String", L"PreQEConnectionString"});
+            return isOneOf(item.name, {L"Extended Properties", L"Connection String", QEPropertyName::connectionString});
         // Older reports keep an ADO connection text as their server name. Any other server name is only data.
         const std::wstring_view first = std::wstring_view(item.value).substr(0, item.value.find(L'='));
         return first.size() < item.value.size() && isOneOf(first, {L"Provider", L"DSN", L"Driver", L"Data Source"});
@@ -164,6 +165,13 @@ Target adoTarget(const Settings& settings, const std::wstring& reportFolder)
     return isFile ? file : odbcTarget(settings);
 }
 
+/// A cube's connection text is the engine's, whose items are not the query engine's: it is taken whole.
+Target olapTarget(const ConnectionItems& properties)
+{
+    const auto* text = findNamed(properties, QEPropertyName::connectionString, &ConnectionItem::name);
+    return {.kind = Target::Kind::olap, .location = text ? text->value : std::wstring()};
+}
+
 } // namespace
 
 std::wstring driverModuleOf(std::wstring_view driver, const ConnectionItems& properties)
@@ -186,6 +194,8 @@ std::wstring driverModuleOf(std::wstring_view driver, const ConnectionItems& pro
 Target Target::resolve(std::wstring_view driver, const ConnectionItems& properties, const std::wstring& reportFolder)
 {
     const std::wstring module = driverModuleOf(driver, properties);
+    if (module == QEDriver::olap)
+        return olapTarget(properties);
     const Settings settings(properties);
     if (module == QEDriver::sqlite)
         return sqliteTarget(settings, reportFolder);
@@ -215,6 +225,8 @@ std::shared_ptr<Database> Target::open() const
         throw EngineError{QEResult::dataNotAccessible, L"The connection names no database."};
     if (kind == Kind::sqlite)
         return SqliteDatabase::openFile(location);
+    if (kind == Kind::olap)
+        return std::make_shared<OlapDatabase>(location);
 
     OdbcLogon logon{location, {}};
     appendOdbcItem(logon.connectionString, L"UID", user);

@@ -9,11 +9,12 @@ namespace zentyr::qe {
 
 struct Target
 {
-    enum class Kind { unknown, sqlite, odbc };
+    enum class Kind { unknown, sqlite, odbc, olap };
 
     Kind kind = Kind::unknown;
 
-    /// A full path, or an ODBC connection string without its logon; for an unknown kind, the name of what is missing.
+    /// A full path, an ODBC connection string without its logon or a cube's connection text; for an unknown kind, the
+    /// name of what is missing.
     std::wstring location;
 
     std::wstring serverName;

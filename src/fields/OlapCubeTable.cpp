@@ -1,8 +1,9 @@
 #include "fields/OlapCubeTable.h"
 
+#include "database/engine/EngineValues.h"
+#include "database/engine/QueryEngineHolder.h"
 #include "framework/Bstr.h"
-#include "framework/Variant.h"
-#include "olap/OlapEngineState.h"
+#include "interfaces/QueryEngine.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
@@ -10,52 +11,20 @@
 namespace zentyr {
 namespace {
 
-/// A fresh viewpoint has every dimension of the cube on one of these.
-constexpr OlapAxisNumber axesInOrder[] = {OlapAxisNumber::rows, OlapAxisNumber::columns, OlapAxisNumber::slicer};
-
 Status metaDataFailure()
 {
     return reportComError(OlapError::readingMetaDataFailed);
 }
 
-Status nameOf(IOlapDescriptor* descriptor, std::wstring& name)
+/// The cube's connection text as the query engine's OLAP driver takes it: the cube's name after a "#" at its end,
+/// unless the text has one already.
+std::wstring driverConnectionText(std::wstring text, const std::wstring& cube)
 {
-    Bstr text;
-    if (!descriptor || FAILED(descriptor->name(text.put())))
-        return metaDataFailure();
-    name = text.str();
-    return Status::ok;
-}
-
-/// The dimension's level fields, each level's short one and then its long one.
-Status addLevelFields(IOlapDimension& dimension, std::vector<DatabaseColumn>& fields)
-{
-    ComPtr<IOlapDescriptor> descriptor;
-    ComPtr<IOlapHierarchy> hierarchy;
-    ComPtr<IOlapLevels> levels;
-    long count = 0;
-    std::wstring dimensionName;
-    if (FAILED(dimension.descriptor(descriptor.put())) || FAILED(dimension.hierarchy(hierarchy.put())) || !hierarchy ||
-        FAILED(hierarchy->levels(levels.put())) || !levels || FAILED(levels->count(&count)))
-        return metaDataFailure();
-    RETURN_IF_ERROR(nameOf(descriptor.get(), dimensionName));
-    for (long number = 1; number <= count; ++number) {
-        ComPtr<IOlapLevel> level;
-        ComPtr<IOlapDescriptor> levelDescriptor;
-        std::wstring levelName;
-        if (FAILED(levels->item(Variant(number), level.put())) || !level ||
-            FAILED(level->descriptor(levelDescriptor.put())))
-            return metaDataFailure();
-        RETURN_IF_ERROR(nameOf(levelDescriptor.get(), levelName));
-        // The report names the engine's first level "Level 0", as its level fields count generations from 1.
-        const std::int32_t shownLevel = static_cast<std::int32_t>(number) - 1;
-        for (const bool isLong : {false, true})
-            fields.push_back({.name = buildGenerationName(dimensionName, shownLevel, isLong),
-                              .valueType = ValueType::string,
-                              .description = levelName,
-                              .canBeSelectedOnServer = false});
-    }
-    return Status::ok;
+    if (!cube.empty() && text.find(L'#') == std::wstring::npos)
+        text += L'#' + cube;
+    std::wstring properties;
+    appendConnectionItem(properties, QEPropertyName::connectionString, text);
+    return properties;
 }
 
 } // namespace
@@ -67,31 +36,38 @@ Status OlapCubeTable::readFields(std::vector<DatabaseColumn>& fields) const
     RETURN_IF_ERROR(m_cube.logon(connection));
     if (!connection)
         return reportError(Status::userCancelled);
-    ComPtr<IOleUndoManager> undo;
-    m_cube.getUndoManager(undo);
-    EngineReadScope scope(undo.get());
-    RETURN_IF_ERROR(scope.open());
-    ComPtr<IOlapObject> viewpoint;
-    RETURN_IF_ERROR(createEngineObject(viewpoint));
-    RETURN_IF_ERROR(createOlapViewpoint(connection.get(), *viewpoint));
-    ComPtr<IOlapAxes> axes;
-    if (FAILED(viewpoint->axes(axes.put())) || !axes)
+    // The text as connected holds what the user confirmed at the logon.
+    Bstr text;
+    if (FAILED(connection->text(text.put())))
         return metaDataFailure();
-    for (const OlapAxisNumber number : axesInOrder) {
-        ComPtr<IOlapAxis> axis;
-        ComPtr<IOlapDimensions> dimensions;
-        long count = 0;
-        if (FAILED(axes->item(Variant(static_cast<short>(number)), axis.put())) || !axis ||
-            FAILED(axis->dimensions(dimensions.put())) || !dimensions || FAILED(dimensions->count(&count)))
+    const std::wstring cube = m_cube.cubeName().value_or(std::wstring());
+
+    ComPtr<IQueryEngine> engine;
+    RETURN_IF_ERROR(QueryEngineHolder::getInstance().getQueryEngine(engine));
+    ComPtr<IQEConnection> driver;
+    ComPtr<IQETable> table;
+    if (FAILED(engine->createConnection(driver.put())) || FAILED(driver->setDriverName(QEDriver::olap)) ||
+        FAILED(driver->setConnectionText(driverConnectionText(text.str(), cube))) || FAILED(driver->connect()))
+        return metaDataFailure();
+    ComPtr<IQETableList> tables;
+    if (cube.empty()) {
+        // A text that names its cube itself: the driver's one table.
+        if (FAILED(driver->listTables(tables.put())) || !tables || tables->count() != 1 ||
+            FAILED(tables->getTable(0, table.put())))
             return metaDataFailure();
-        for (long index = 1; index <= count; ++index) {
-            ComPtr<IOlapDimension> dimension;
-            if (FAILED(dimensions->item(Variant(index), dimension.put())) || !dimension)
-                return metaDataFailure();
-            RETURN_IF_ERROR(addLevelFields(*dimension, fields));
-        }
+    } else if (FAILED(driver->findTable(cube, QETableKind::table, table.put()))) {
+        return metaDataFailure();
     }
-    return scope.close();
+    if (!table)
+        return metaDataFailure();
+    for (std::size_t index = 0; index < table->fieldCount(); ++index) {
+        IQEField* field = table->fieldAt(index);
+        fields.push_back({.name = field->name(),
+                          .valueType = valueTypeFromColumnType(field->valueType()),
+                          .description = field->description(),
+                          .canBeSelectedOnServer = false});
+    }
+    return Status::ok;
 }
 
 } // namespace zentyr

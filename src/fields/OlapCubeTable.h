@@ -1,7 +1,8 @@
 // A cube of the OLAP engine as a table of the field lists: its fields are the level fields of its dimensions, each
 // level with its long-text variant after it, named as the report's level fields are ("Customer, Level 0" for the
-// first level of the dimension Customer) and described by the level's name. The engine is asked each time the fields
-// are read, through a viewpoint of its own that is opened on the cube's connection and let go afterwards.
+// first level of the dimension Customer) and described by the level's name. They are the fields of the cube's table
+// object of the query engine, which its OLAP driver reads from the engine each time the fields are read, on the text
+// that the cube's connection was made with.
 //
 //     auto table = std::make_shared<OlapCubeTable>(*cube);
 //     auto item = std::make_shared<VDBOlapTableItem>(table);

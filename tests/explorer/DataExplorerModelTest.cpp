@@ -313,6 +313,9 @@ TEST_F(ModelTest, setDatasourceLocationAddsTheOlapDriverAndTheOtherModesRemoveIt
     EXPECT_THAT(childNames(*findChildByName(&root, ExplorerName::createNewConnection)), ElementsAre());
 
     DbItem& folder = filledFolder(ExplorerMode::chooseTable);
+    // Filling it added the engine's own driver: without it, the listed one is taken.
+    if (DbItem* own = findChildByDriver(&folder, L"ztdb_olap.dll"))
+        folder.removeChild(*own).reset();
     filler.updateOlapDriverNode(root, &drivers);
     filler.updateOlapDriverNode(root, &drivers);
     EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"SQLite", L"More Data Sources"));
@@ -339,6 +342,28 @@ TEST_F(ModelTest, setDatasourceLocationAddsTheOlapDriverAndTheOtherModesRemoveIt
     filler.updateOlapDriverNode(*dataExplorerModel(), &drivers);
     EXPECT_EQ(findChildByDriver(&located, L"ztdb_olap.dll"), nullptr);
     setSetting(L"ztdb_ado.dll");
+}
+
+TEST_F(ModelTest, theEnginesOlapDriverIsListedOnlyWhereACubeIsChosenAsATablesPlace)
+{
+    setSetting(L"ztdb_ado.dll");
+    for (const ExplorerMode mode : {ExplorerMode::addToReport, ExplorerMode::chooseTable, ExplorerMode::logOn}) {
+        context.mode = mode;
+        DbItem& folder = *findChildByName(&buildDataExplorerModel(context), ExplorerName::createNewConnection);
+        ASSERT_TRUE(filler.fillItem(folder, 0, false));
+        filler.updateOlapDriverNode(*dataExplorerModel());
+        if (mode != ExplorerMode::chooseTable) {
+            EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"SQLite", L"More Data Sources"))
+                << static_cast<int>(mode);
+            continue;
+        }
+        EXPECT_THAT(childNames(folder),
+                    ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"SQLite", L"More Data Sources"));
+        std::wstring module;
+        EXPECT_TRUE(folder.childAt(2).getProperty(ExplorerName::databaseDll, module));
+        EXPECT_EQ(module, L"ztdb_olap.dll");
+        EXPECT_EQ(folder.childAt(2).getImage(), ExplorerImage::folder);
+    }
 }
 
 TEST_F(ModelTest, theRepositoryRefusesItsNodesEachTimeAndAddsNothing)

@@ -119,7 +119,8 @@ constexpr std::wstring_view defaultExcludedDrivers[] = {L"ztdb_dataset.dll", L"z
                                                         L"ztdb_dictionary.dll"};
 /// Left out whatever the setting says.
 constexpr wchar_t alwaysExcludedDriver[] = L"ztdb_JavaBeans.dll";
-constexpr wchar_t olapDriver[] = L"ztdb_olap.dll";
+/// Offered only where a cube is chosen as a table's place (updateOlapDriverNode), and not with the other drivers.
+constexpr const wchar_t* olapDriver = QEDriver::olap;
 
 /// The order that adding each item sorted (DbItem::addChild) would give: by key ignoring case, and of equal keys the
 /// one added last first.
@@ -627,7 +628,8 @@ bool DataExplorerFiller::expandCreateNewConnection(DbItem& item)
     if (succeeded(ExplorerRoot::get().getDrivers(drivers))) {
         for (DbEngineObjectRef& object : drivers) {
             std::wstring driver;
-            if (!object || failed(object->getDriverName(driver)) || driver.empty() || isExcludedDriver(driver))
+            if (!object || failed(object->getDriverName(driver)) || driver.empty() || isExcludedDriver(driver) ||
+                equalsNoCase(driver, olapDriver))
                 continue;
             item.addChild(makeDriverItem(std::move(object), driver), true, false);
         }

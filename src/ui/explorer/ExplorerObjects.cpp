@@ -22,6 +22,7 @@ constexpr DriverRow driverRows[] = {
     {QEDriver::sqlite, L"SQLite"},
     {QEDriver::odbc, L"ODBC"},
     {QEDriver::ado, L"OLE DB (ADO)"},
+    {QEDriver::olap, L"OLAP"},
 };
 
 Status giveIdentity(IQEConnection* object, ComPtr<IUnknown>& connection)

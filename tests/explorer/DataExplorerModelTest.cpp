@@ -164,7 +164,7 @@ TEST_F(ModelTest, createNewConnectionListsTheDriversThePreferredFirst)
     folder.setName(ExplorerName::createNewConnection);
     ASSERT_TRUE(filler.fillItem(folder, 0, false));
     EXPECT_THAT(childNames(folder),
-                ElementsAre(L"Database Files", L"ODBC", L"OLE DB (ADO)", L"SQLite", L"More Data Sources"));
+                ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"OLE DB (ADO)", L"SQLite", L"More Data Sources"));
     std::wstring driver;
     EXPECT_TRUE(folder.childAt(1).getProperty(L"Database DLL", driver));
     EXPECT_EQ(driver, L"ztdb_odbc.dll");
@@ -173,7 +173,7 @@ TEST_F(ModelTest, createNewConnectionListsTheDriversThePreferredFirst)
     kept.options.dataExplorerDatabaseOrder = L"ZTDB_SQLITE.DLL;;ztdb_nothing.dll;ztdb_odbc.dll";
     ASSERT_TRUE(filler.fillItem(folder, 0, false));
     EXPECT_THAT(childNames(folder),
-                ElementsAre(L"SQLite", L"ODBC", L"Database Files", L"OLE DB (ADO)", L"More Data Sources"));
+                ElementsAre(L"SQLite", L"ODBC", L"Database Files", L"OLAP", L"OLE DB (ADO)", L"More Data Sources"));
 }
 
 /// Sets the list of the drivers that the explorer leaves out; the next model reads it.
@@ -202,7 +202,7 @@ TEST_F(ModelTest, driversAreLeftOutAsTheSettingSaysOrElseByTheDefaults)
     DbItem& root = buildDataExplorerModel(context);
     DbItem& folder = *root.findByName(DbSearch::down, ExplorerName::createNewConnection, 1);
     ASSERT_TRUE(filler.fillItem(folder, 0, false));
-    EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"More Data Sources"));
+    EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"More Data Sources"));
 }
 
 /// A driver as the engine's driver list gives it; one without a name fails to give it.
@@ -290,7 +290,7 @@ TEST_F(ModelTest, childrenAreFoundByNameOrDriverIgnoringCase)
     const DbItem* odbc = findChildByDriver(folder, L"ZTDB_ODBC.DLL");
     ASSERT_TRUE(odbc);
     EXPECT_EQ(odbc->getName(), L"ODBC");
-    EXPECT_EQ(findChildByDriver(folder, L"ztdb_olap.dll"), nullptr);
+    EXPECT_EQ(findChildByDriver(folder, L"ztdb_nothing.dll"), nullptr);
     EXPECT_EQ(findChildByDriver(nullptr, L"ztdb_odbc.dll"), nullptr);
 }
 
@@ -344,7 +344,7 @@ TEST_F(ModelTest, setDatasourceLocationAddsTheOlapDriverAndTheOtherModesRemoveIt
     setSetting(L"ztdb_ado.dll");
 }
 
-TEST_F(ModelTest, theEnginesOlapDriverIsListedOnlyWhereACubeIsChosenAsATablesPlace)
+TEST_F(ModelTest, theEnginesOlapDriverIsListedInEveryModeWithTheOtherDrivers)
 {
     setSetting(L"ztdb_ado.dll");
     for (const ExplorerMode mode : {ExplorerMode::addToReport, ExplorerMode::chooseTable, ExplorerMode::logOn}) {
@@ -352,13 +352,9 @@ TEST_F(ModelTest, theEnginesOlapDriverIsListedOnlyWhereACubeIsChosenAsATablesPla
         DbItem& folder = *findChildByName(&buildDataExplorerModel(context), ExplorerName::createNewConnection);
         ASSERT_TRUE(filler.fillItem(folder, 0, false));
         filler.updateOlapDriverNode(*dataExplorerModel());
-        if (mode != ExplorerMode::chooseTable) {
-            EXPECT_THAT(childNames(folder), ElementsAre(L"Database Files", L"ODBC", L"SQLite", L"More Data Sources"))
-                << static_cast<int>(mode);
-            continue;
-        }
         EXPECT_THAT(childNames(folder),
-                    ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"SQLite", L"More Data Sources"));
+                    ElementsAre(L"Database Files", L"ODBC", L"OLAP", L"SQLite", L"More Data Sources"))
+            << static_cast<int>(mode);
         std::wstring module;
         EXPECT_TRUE(folder.childAt(2).getProperty(ExplorerName::databaseDll, module));
         EXPECT_EQ(module, L"ztdb_olap.dll");

@@ -119,7 +119,6 @@ constexpr std::wstring_view defaultExcludedDrivers[] = {L"ztdb_dataset.dll", L"z
                                                         L"ztdb_dictionary.dll"};
 /// Left out whatever the setting says.
 constexpr wchar_t alwaysExcludedDriver[] = L"ztdb_JavaBeans.dll";
-/// Offered only where a cube is chosen as a table's place (updateOlapDriverNode), and not with the other drivers.
 constexpr const wchar_t* olapDriver = QEDriver::olap;
 
 /// The order that adding each item sorted (DbItem::addChild) would give: by key ignoring case, and of equal keys the
@@ -628,8 +627,7 @@ bool DataExplorerFiller::expandCreateNewConnection(DbItem& item)
     if (succeeded(ExplorerRoot::get().getDrivers(drivers))) {
         for (DbEngineObjectRef& object : drivers) {
             std::wstring driver;
-            if (!object || failed(object->getDriverName(driver)) || driver.empty() || isExcludedDriver(driver) ||
-                equalsNoCase(driver, olapDriver))
+            if (!object || failed(object->getDriverName(driver)) || driver.empty() || isExcludedDriver(driver))
                 continue;
             item.addChild(makeDriverItem(std::move(object), driver), true, false);
         }

@@ -1,6 +1,7 @@
 // The report wizard's record filter page, driven by control id: a field added once, whose condition the page writes
 // into the report's record selection formula as it is left; a row taken away takes its tests out of the formula at
-// once, even when the wizard is then cancelled; and where Back goes by the choices.
+// once, even when the wizard is then cancelled; where Back goes by the choices; and the condition's controls of a
+// Japanese or Korean user interface.
 
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
@@ -9,6 +10,10 @@
 #include "ui/select-expert/VSelectionCriteriaControl.h"
 
 #include <gmock/gmock.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 
 namespace zentyr::ui {
 namespace {
@@ -43,6 +48,73 @@ std::wstring comboText(HWND page, int id)
     if (at >= 0)
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+using LanguageAnswer = LANGID(WINAPI*)();
+
+/// This program's entry of the system's function that answers the user interface's language. The system's answer is
+/// fixed as a program starts, so a test gives its own through this entry.
+BYTE* importedInterfaceLanguage()
+{
+    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+         ++module) {
+        // The linker need not align the tables of names and entries to a pointer's size: they are read by copy.
+        const BYTE* names = base + module->OriginalFirstThunk;
+        BYTE* entries = base + module->FirstThunk;
+        for (;; names += sizeof(ULONG_PTR), entries += sizeof(ULONG_PTR)) {
+            ULONG_PTR name = 0;
+            std::memcpy(&name, names, sizeof name);
+            if (!name)
+                break;
+            if (IMAGE_SNAP_BY_ORDINAL(name))
+                continue;
+            const auto* byName = reinterpret_cast<const char*>(base + name + offsetof(IMAGE_IMPORT_BY_NAME, Name));
+            if (std::string_view(byName) == "GetUserDefaultUILanguage")
+                return entries;
+        }
+    }
+    return nullptr;
+}
+
+/// The user interface's language that the code of this program sees while the object lives.
+class InterfaceLanguage
+{
+public:
+    explicit InterfaceLanguage(LANGID language) : m_kept(replace(&given)) { s_language = language; }
+    ~InterfaceLanguage() { replace(m_kept); }
+    InterfaceLanguage(const InterfaceLanguage&) = delete;
+    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
+
+private:
+    static LANGID WINAPI given() { return s_language; }
+    static LanguageAnswer replace(LanguageAnswer answer)
+    {
+        BYTE* const entry = importedInterfaceLanguage();
+        if (!entry)
+            return answer;
+        DWORD protection = 0;
+        VirtualProtect(entry, sizeof answer, PAGE_READWRITE, &protection);
+        LanguageAnswer kept = nullptr;
+        std::memcpy(&kept, entry, sizeof kept);
+        std::memcpy(entry, &answer, sizeof answer);
+        VirtualProtect(entry, sizeof answer, protection, &protection);
+        return kept;
+    }
+
+    static inline LANGID s_language = 0;
+    LanguageAnswer m_kept;
+};
+
+RECT controlPlace(HWND page, int id)
+{
+    RECT place{};
+    GetWindowRect(GetDlgItem(page, id), &place);
+    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
+    return place;
 }
 
 struct RecordFilterPage : test::ChoicePageTest
@@ -167,6 +239,41 @@ TEST_F(RecordFilterPage, BackGoesToThePageThatTheChoicesLeadThrough)
                       }),
                   IDCANCEL);
         EXPECT_EQ(back, row.back);
+    }
+}
+
+TEST_F(RecordFilterPage, InJapaneseAndKoreanTheOperatorGoesBelowTheValues)
+{
+    struct Row
+    {
+        const char* name;
+        LANGID language;
+        bool exchanged;
+    };
+    const Row rows[] = {
+        {"English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), false},
+        {"Japanese", MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), true},
+        {"Korean", MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const InterfaceLanguage language(row.language);
+        ASSERT_EQ(GetUserDefaultUILanguage(), row.language);
+        RECT operatorPlace{}, addPlace{}, listPlace{};
+        driver.then([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            operatorPlace = controlPlace(page, criteriaOperator);
+            addPlace = controlPlace(page, criteriaAdd);
+            listPlace = controlPlace(page, criteriaValueList);
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(run(), IDCANCEL);
+        if (row.exchanged) {
+            EXPECT_GE(operatorPlace.top, addPlace.bottom) << "the values and their buttons come first";
+            EXPECT_EQ(operatorPlace.bottom, listPlace.bottom) << "the operator ends where the values did";
+        } else {
+            EXPECT_EQ(operatorPlace.top, addPlace.top) << "the template's places";
+        }
     }
 }
 

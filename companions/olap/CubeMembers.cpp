@@ -54,6 +54,9 @@ std::wstring keyText(const VARIANT& key)
 {
     if (key.vt == VT_NULL || key.vt == VT_EMPTY)
         return L"";
+    // A flag reads as the report shows one, not as its number.
+    if (key.vt == VT_BOOL)
+        return key.boolVal ? L"True" : L"False";
     Variant text(key);
     if (text.type() != VT_BSTR && FAILED(VariantChangeTypeEx(&text, &text, 0x0409, 0, VT_BSTR)))
         return L"";

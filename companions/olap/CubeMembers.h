@@ -3,9 +3,9 @@
 // are the cube's measures; a viewpoint places it like any other.
 //
 // A member is named by its unique name: the dimension's unique name ("[Customer]") followed by the text of each of its
-// keys after an "@" ("[Customer]@North@Alder"), an "@" or "\" inside a key written "\@" or "\\". The member that
-// stands for the whole of a dimension has no keys; its unique name is the dimension's. A member is also found without
-// the "@" before its first key ("[Customer]North@Alder").
+// keys after an "@" ("[Customer]@North@Alder", "[Paid]@True"), an "@" or "\" inside a key written "\@" or "\\". The
+// member that stands for the whole of a dimension has no keys; its unique name is the dimension's. A member is also
+// found without the "@" before its first key ("[Customer]North@Alder").
 #pragma once
 
 #include "companions/olap/CubeSource.h"
@@ -78,7 +78,7 @@ private:
     std::map<std::wstring, std::vector<CubeMember>> m_children; ///< by the parent's unique name
 };
 
-/// The text of a key as a unique name and a member's name show it.
+/// The text of a key as a unique name and a member's name show it: a flag's is "True" or "False".
 std::wstring keyText(const VARIANT& key);
 
 } // namespace zentyr::olap

@@ -4,10 +4,13 @@
 #include "framework/ComObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 namespace zentyr::olap {
 namespace {
+
+std::atomic<std::size_t> requestsSent = 0;
 
 QESummaryOperation summaryOf(Aggregation aggregation)
 {
@@ -98,6 +101,11 @@ HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQE
 
 } // namespace
 
+std::size_t cubeRequestsSent()
+{
+    return requestsSent.load(std::memory_order_relaxed);
+}
+
 HRESULT runCubeRequest(const CubeSource& cube, const CubeRequest& request, std::vector<CubeRow>& rows)
 {
     return comBoundary([&]() -> HRESULT {
@@ -145,6 +153,7 @@ HRESULT runCubeRequest(const CubeSource& cube, const CubeRequest& request, std::
             return failedRequest(cube, L"select its members");
 
         ComPtr<IQERowset> rowset;
+        requestsSent.fetch_add(1, std::memory_order_relaxed);
         if (FAILED(query->execute(rowset.put())))
             return failedRequest(cube, L"be read");
         for (; !rowset->atEnd();) {

@@ -54,4 +54,7 @@ struct CubeRow
 /// The rows in the order of their keys. A failure sets the error information.
 HRESULT runCubeRequest(const CubeSource& cube, const CubeRequest& request, std::vector<CubeRow>& rows);
 
+/// How many requests the module has sent to databases so far: what a piece of work costs the database, in statements.
+std::size_t cubeRequestsSent();
+
 } // namespace zentyr::olap

@@ -13,7 +13,7 @@ constexpr long columnsAxis = static_cast<long>(OlapAxisNumber::columns);
 constexpr long rowsAxis = static_cast<long>(OlapAxisNumber::rows);
 constexpr long slicerAxis = static_cast<long>(OlapAxisNumber::slicer);
 
-/// The most cells of earlier layouts that a viewpoint keeps.
+/// The most cells of a reading that a viewpoint keeps for the layouts after it.
 constexpr std::size_t knownCellsKept = 1'000'000;
 
 /// The value of a cell as the engine hands it out: an integer that fits in 32 bits, else a double.
@@ -136,7 +136,6 @@ void ViewpointState::changed()
 {
     m_positions = {};
     m_cells.clear();
-    m_readsAgain = false;
 }
 
 long ViewpointState::levelsShownBelow(const CubeMember& member, long depth) const
@@ -285,6 +284,12 @@ HRESULT ViewpointState::suppressEmptyPositions(std::array<std::vector<Position>,
     std::vector<Variant> values;
     if (HRESULT result = cellBlock(all, values); FAILED(result))
         return result;
+    // This is the layout's reading: its cells, which those of the positions kept are among, are not read again.
+    m_knownCells.clear();
+    if (all.size() <= knownCellsKept)
+        for (std::size_t cell = 0; cell < all.size(); ++cell)
+            if (std::wstring identity = cellIdentity(*all[cell].first, *all[cell].second); !identity.empty())
+                m_knownCells[std::move(identity)] = values[cell];
     std::vector<bool> rowHasValue(rows.size());
     std::vector<bool> columnHasValue(columns.size());
     for (std::size_t cell = 0; cell < values.size(); ++cell)
@@ -346,45 +351,37 @@ HRESULT ViewpointState::cells(long first, long last, std::vector<Variant>& value
     last = std::min(last, static_cast<long>(total));
     if (m_cells.size() != total)
         m_cells.assign(total, std::nullopt);
-    // A layout whose cells were all read before shows them as they were read. One that needs a cell that none showed
-    // reads all of its cells again, in one reading: the facts may have changed since, and a member's figure read then
-    // must not stand over its children read now.
-    std::vector<std::size_t> missing;
-    std::vector<std::wstring> identities;
-    std::vector<std::pair<const Position*, const Position*>> wanted;
-    std::vector<std::pair<std::size_t, const Variant*>> kept;
-    for (long cell = first; cell <= last; ++cell) {
-        const auto index = static_cast<std::size_t>(cell - 1);
-        if (m_cells[index])
-            continue;
-        const Position& row = (*rows)[index / columns->size()];
-        const Position& column = (*columns)[index % columns->size()];
-        std::wstring identity = cellIdentity(row, column);
-        if (const auto known = m_knownCells.find(identity);
-            !m_readsAgain && !identity.empty() && known != m_knownCells.end())
-            kept.emplace_back(index, &known->second);
-        else
-            m_readsAgain = true;
-        missing.push_back(index);
-        identities.push_back(std::move(identity));
-        wanted.emplace_back(&row, &column);
-    }
-    if (!m_readsAgain) {
-        for (const auto& [index, value] : kept)
-            m_cells[index] = *value;
-        missing.clear();
-        identities.clear();
-        wanted.clear();
-    }
-    std::vector<Variant> read;
-    if (HRESULT result = cellBlock(wanted, read); FAILED(result))
-        return result;
-    if (m_knownCells.size() + missing.size() > knownCellsKept)
-        m_knownCells.clear();
-    for (std::size_t each = 0; each < missing.size(); ++each) {
-        if (!identities[each].empty())
-            m_knownCells[identities[each]] = read[each];
-        m_cells[missing[each]] = std::move(read[each]);
+    // A layout whose cells were all read before shows them as they were read. One that needs a cell that none showed,
+    // or a total, reads all of its cells again, in one reading, whichever page asked: the facts may have changed since,
+    // and a member's figure read then must not stand over its children read now. The cells kept are those of that
+    // reading alone, so that a later layout that finds all of its cells among them shows one reading too.
+    if (!m_cells.empty() && !m_cells.front()) {
+        std::vector<std::wstring> identities;
+        identities.reserve(total);
+        bool known = true;
+        for (std::size_t index = 0; index < total; ++index) {
+            std::wstring& identity = identities.emplace_back(
+                cellIdentity((*rows)[index / columns->size()], (*columns)[index % columns->size()]));
+            known = known && !identity.empty() && m_knownCells.contains(identity);
+        }
+        if (known) {
+            for (std::size_t index = 0; index < total; ++index)
+                m_cells[index] = m_knownCells.at(identities[index]);
+        } else {
+            std::vector<std::pair<const Position*, const Position*>> wanted;
+            wanted.reserve(total);
+            for (std::size_t index = 0; index < total; ++index)
+                wanted.emplace_back(&(*rows)[index / columns->size()], &(*columns)[index % columns->size()]);
+            std::vector<Variant> read;
+            if (HRESULT result = cellBlock(wanted, read); FAILED(result))
+                return result;
+            m_knownCells.clear();
+            for (std::size_t index = 0; index < total; ++index) {
+                if (!identities[index].empty() && total <= knownCellsKept)
+                    m_knownCells[identities[index]] = read[index];
+                m_cells[index] = std::move(read[index]);
+            }
+        }
     }
     for (long cell = first; cell <= last; ++cell)
         values.push_back(*m_cells[static_cast<std::size_t>(cell - 1)]);

@@ -2,7 +2,8 @@
 // selection shows, the member that slices the cube for each dimension of the slicer, and the axes' options. It works
 // out the positions of both axes and computes the cells of a block of them, each group of cells at the same levels
 // with one request to the database, or cells at several levels together from the rows of the finest (see cellBlock).
-// Positions are kept until the state changes; a cell's value, until the viewpoint moves to other members.
+// Positions and cells are kept until the state changes; the cells of the last layout that read the facts, for the
+// layouts after it that show no other cell.
 #pragma once
 
 #include "companions/olap/CubeMembers.h"
@@ -83,8 +84,9 @@ public:
     HRESULT positions(long axis, const std::vector<Position>*& positions);
 
     /// The cells from `first` to `last` (from 1, in rows of the column positions). A layout that shows only cells read
-    /// before, each with the same members and slice, takes the values read then; one that shows a cell not read
-    /// before, or a total, which is never kept, reads all its cells from the database again.
+    /// by the last layout that read the facts, each with the same members and slice, takes the values read then; one
+    /// that shows a cell not read then, or a total, which is never kept, reads all its cells from the database again
+    /// when its first page is asked for, and its reading is the one kept.
     HRESULT cells(long first, long last, std::vector<Variant>& values);
 
 private:
@@ -110,10 +112,9 @@ private:
     std::array<bool, 2> m_suppressEmpty{};
     std::array<std::vector<AxisTotal>, 2> m_totals;
     std::array<std::optional<std::vector<Position>>, 2> m_positions;
-    std::vector<std::optional<Variant>> m_cells;  ///< the cells read so far, in rows of the column positions
-    std::map<std::wstring, Variant> m_knownCells; ///< the cells read in any layout, by their identity
-    /// The layout needed a cell that none had read: it takes none of the kept ones.
-    bool m_readsAgain = false;
+    std::vector<std::optional<Variant>> m_cells; ///< the cells of this layout, in rows of the column positions
+    /// The cells of the last layout that read the facts, by their identity: one reading, never cells of two.
+    std::map<std::wstring, Variant> m_knownCells;
 };
 
 } // namespace zentyr::olap

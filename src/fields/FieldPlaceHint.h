@@ -27,6 +27,11 @@ struct FieldPlaceHint
     /// The type's boundary less one: the bits that an address on the boundary has clear.
     std::uint8_t alignmentMask = 0;
     bool inFormulaBlock = false;
+    /// A text that the records keep in its stored block: `offset` and `presenceBit` place it as they place a value of
+    /// a fixed size.
+    bool storedText = false;
+    /// Its field is long enough for a text kept beside the record, whose mark in the block begins as the empty text.
+    bool textMayLieBeside = false;
 };
 
 } // namespace zentyr

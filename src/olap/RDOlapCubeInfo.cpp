@@ -6,6 +6,7 @@
 #include "olap/OlapConnectionPairs.h"
 #include "olap/OlapCubeStrings.h"
 #include "olap/OlapEngineState.h"
+#include "olap/OlapHelpCallback.h"
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
 #include "support/errors/ErrorChain.h"
@@ -169,9 +170,10 @@ Status promptForConnection(std::wstring& text, bool& cancelled)
 {
     ComPtr<IOlapConnectionDialog> dialog;
     VARIANT_BOOL wasCancelled = VARIANT_FALSE;
+    OlapHelpCallback help; // lent to the engine while its dialog is shown
     if (FAILED(dialog.createInstance(olapConnectionDialogClassId)) || FAILED(dialog->setText(Bstr(text).get())) ||
         FAILED(dialog->setOption(everyProperty)) || FAILED(dialog->setParentWindow(nullptr)) ||
-        FAILED(dialog->show(nullptr, &wasCancelled)))
+        FAILED(dialog->show(&help, &wasCancelled)))
         return reportError(OlapError::connectionDialogFailed);
     cancelled = wasCancelled == VARIANT_TRUE;
     if (cancelled)

@@ -1,6 +1,7 @@
 // Define Named Group, driven by control id: a new group's one tab of any value, a condition of several terms read back
 // into as many tabs, the term written from the operator and values chosen, and the refusals of a blank name, a name or
-// a condition that another group has, and a value that is none of the field's type.
+// a condition that another group has, and a value that is none of the field's type; in Japanese and Korean the
+// operator's group and the values change sides.
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "model/groups/RDValueRangeList.h"
 #include "tests/groupexpert/GroupDialogSteps.h"
@@ -9,6 +10,7 @@
 #include "tests/harness/StatusChecks.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/InterfaceLanguage.h"
 #include "ui/controls/values/BrowseDataIds.h"
 #include "ui/group-expert/GroupExpertIds.h"
 #include "ui/group-expert/VDefineNamedGroupDialog.h"
@@ -285,6 +287,50 @@ TEST_F(NamedGroup, BrowseDataPastesIntoTheListOfOneOfOnly)
         EXPECT_EQ(browsing.stepsRun(), 1u) << each.op;
         EXPECT_EQ(offeredPaste, each.pastes) << each.op;
         EXPECT_EQ(listed, each.pastes ? Lines{L"Ann"} : Lines{}) << each.op;
+    }
+}
+
+// In a Japanese or Korean user interface the operator and its buttons change sides with the value controls, and the
+// tab key visits the values right after the operator's buttons; in English the template's layout stays.
+TEST_F(NamedGroup, JapaneseAndKoreanPutTheOperatorRightOfTheValues)
+{
+    static constexpr int operatorGroup[] = {namedGroupOperatorList, namedGroupAddButton, namedGroupRemoveButton};
+    static constexpr int valueGroup[] = {namedGroupFirstValue, namedGroupSecondValue, namedGroupValueList,
+                                         namedGroupAnd, namedGroupPeriodList};
+    static constexpr int all[] = {namedGroupTabs, namedGroupOperatorList, namedGroupAddButton,  namedGroupRemoveButton,
+                                  namedGroupHint, namedGroupBrowseButton, namedGroupFirstValue, namedGroupPeriodList,
+                                  namedGroupAnd,  namedGroupSecondValue,  namedGroupValueList,  IDOK};
+    groups.ranges.emplace_back(L"Untitled", L"{Orders.Amount} = {Orders.Amount}");
+    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
+        const test::InterfaceLanguage fixed(language);
+        driver.then([&](HWND dialog) {
+            places = test::placesOf(dialog, all);
+            order = test::keyboardOrder(dialog, all);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(run(amount), Status::userCancelled);
+    };
+    test::Places english;
+    std::vector<int> englishOrder;
+    layOut(test::english, english, englishOrder);
+    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
+    EXPECT_LT(english.at(namedGroupOperatorList).right, english.at(namedGroupFirstValue).left);
+
+    // The operator's group moves by the difference of the right edges, the values' by that of the left ones; the
+    // hint and Browse Data stay where they are.
+    test::Places expected = english;
+    test::exchangePlaces(expected, operatorGroup, valueGroup, true);
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        test::Places places;
+        std::vector<int> order;
+        layOut(language, places, order);
+        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
+        EXPECT_GT(places.at(namedGroupOperatorList).left, places.at(namedGroupFirstValue).right);
+        EXPECT_THAT(order, testing::ElementsAre(namedGroupTabs, namedGroupOperatorList, namedGroupAddButton,
+                                                namedGroupRemoveButton, namedGroupFirstValue, namedGroupPeriodList,
+                                                namedGroupAnd, namedGroupSecondValue, namedGroupValueList,
+                                                namedGroupHint, namedGroupBrowseButton, IDOK));
     }
 }
 

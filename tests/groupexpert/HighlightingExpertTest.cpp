@@ -26,6 +26,7 @@
 #include "model/olap/OlapMemberNames.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/InterfaceLanguage.h"
 #include "ui/highlighting/HighlightingFolder.h"
 #include "ui/highlighting/HighlightingIds.h"
 
@@ -214,6 +215,118 @@ TEST_F(Highlighting, TheListGrowsWithTheDialogAndTheEditorMovesRight)
     EXPECT_EQ(upAfter.right - upAfter.left, up.right - up.left);
     EXPECT_EQ(upAfter.bottom - upAfter.top, up.bottom - up.top);
     EXPECT_EQ(upAfter.left - up.left, 100);
+}
+
+// In a Japanese or Korean user interface the labels of the editor change sides with their inputs, the operator goes
+// below the values and the word "and" below the label of the values; each group that is placed after another in the
+// keyboard order keeps its own order there. In English the template's layout stays.
+TEST_F(Highlighting, JapaneseAndKoreanExchangeTheLabelsTheOperatorAndTheWordAnd)
+{
+    static constexpr int labels[] = {highlightingValueOfLabel, highlightingOperatorLabel, highlightingAnd,
+                                     highlightingValueLabel};
+    static constexpr int inputs[] = {highlightingValueOf,     highlightingOperator,  highlightingLowerPicker,
+                                     highlightingUpperPicker, highlightingLowerEdit, highlightingUpperEdit};
+    static constexpr int operatorList[] = {highlightingOperator};
+    static constexpr int values[] = {highlightingLowerPicker, highlightingUpperPicker, highlightingLowerEdit,
+                                     highlightingUpperEdit,   highlightingAnd,         highlightingValueLabel};
+    static constexpr int andWord[] = {highlightingAnd};
+    static constexpr int valueLabel[] = {highlightingValueLabel};
+    static constexpr int all[] = {highlightingValueOfLabel, highlightingValueOf,       highlightingOperatorLabel,
+                                  highlightingOperator,     highlightingValueLabel,    highlightingLowerEdit,
+                                  highlightingLowerPicker,  highlightingAnd,           highlightingUpperEdit,
+                                  highlightingUpperPicker,  highlightingFontStyleLabel};
+    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order, LONG_PTR& andStyle) {
+        const test::InterfaceLanguage fixed(language);
+        driver.then([&](HWND dialog) {
+            places = test::placesOf(dialog, all);
+            order = test::keyboardOrder(dialog, all);
+            andStyle = GetWindowLongPtrW(GetDlgItem(dialog, highlightingAnd), GWL_STYLE);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        EXPECT_OK(open(amount));
+    };
+    test::Places english;
+    std::vector<int> englishOrder;
+    LONG_PTR style = 0;
+    layOut(test::english, english, englishOrder, style);
+    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
+    EXPECT_LT(english.at(highlightingValueOfLabel).right, english.at(highlightingValueOf).left);
+    EXPECT_LT(english.at(highlightingOperator).bottom, english.at(highlightingLowerEdit).top);
+
+    // Each exchange moves the one group by the difference of the far edges and the other by that of the near ones,
+    // from the places that the exchanges before it left.
+    test::Places expected = english;
+    test::exchangePlaces(expected, labels, inputs, true);
+    test::exchangePlaces(expected, operatorList, values, false);
+    test::exchangePlaces(expected, andWord, valueLabel, false);
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        test::Places places;
+        std::vector<int> order;
+        layOut(language, places, order, style);
+        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
+        EXPECT_GT(places.at(highlightingOperator).top, places.at(highlightingUpperEdit).top);
+        EXPECT_GT(places.at(highlightingValueOfLabel).left, english.at(highlightingValueOfLabel).left);
+        EXPECT_THAT(order,
+                    testing::ElementsAre(highlightingValueOfLabel, highlightingOperatorLabel, highlightingValueOf,
+                                         highlightingOperator, highlightingAnd, highlightingValueLabel,
+                                         highlightingLowerEdit, highlightingLowerPicker, highlightingUpperEdit,
+                                         highlightingUpperPicker, highlightingFontStyleLabel));
+        EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+    }
+}
+
+// In a Japanese or Korean user interface the operator list, below the values, takes the place of the upper value
+// while a single value is asked for, gives it back for a range, and keeps the place it has when the dialog grows. In
+// English the operator stays where it is.
+TEST_F(Highlighting, BelowTheValuesTheOperatorTakesThePlaceOfTheHiddenUpperValue)
+{
+    static constexpr int moving[] = {highlightingOperator, highlightingUpperEdit};
+    struct Seen
+    {
+        test::Places opened, single, range, grown;
+    };
+    const auto run = [&](LANGID language) {
+        const test::InterfaceLanguage fixed(language);
+        Seen seen;
+        driver.then([&](HWND dialog) {
+            seen.opened = test::placesOf(dialog, moving);
+            press(dialog, highlightingNewButton);
+            seen.single = test::placesOf(dialog, moving);
+            test::chooseEntry(dialog, highlightingOperator, 6);
+            seen.range = test::placesOf(dialog, moving);
+            test::chooseEntry(dialog, highlightingOperator, 4);
+            RECT frame{};
+            GetWindowRect(dialog, &frame);
+            SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top + 60,
+                         SWP_NOMOVE | SWP_NOZORDER);
+        });
+        driver.then([&](HWND dialog) {
+            seen.grown = test::placesOf(dialog, moving);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        EXPECT_OK(open(amount));
+        return seen;
+    };
+    const auto at = [](const test::Places& places, int id, int dx = 0) {
+        const RECT place = places.at(id);
+        return std::pair{place.left - dx, place.top};
+    };
+    const Seen english = run(test::english);
+    for (const test::Places* places : {&english.single, &english.range})
+        EXPECT_EQ(test::edgesOf(*places), test::edgesOf(english.opened));
+    EXPECT_EQ(at(english.grown, highlightingOperator, 100), at(english.opened, highlightingOperator));
+
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        const Seen seen = run(language);
+        ASSERT_GT(at(seen.opened, highlightingOperator).second, at(seen.opened, highlightingUpperEdit).second);
+        EXPECT_EQ(at(seen.single, highlightingOperator), at(seen.opened, highlightingUpperEdit));
+        EXPECT_EQ(at(seen.single, highlightingUpperEdit), at(seen.opened, highlightingOperator));
+        EXPECT_EQ(test::edgesOf(seen.range), test::edgesOf(seen.opened));
+        EXPECT_EQ(at(seen.grown, highlightingOperator, 100), at(seen.opened, highlightingUpperEdit));
+        EXPECT_EQ(at(seen.grown, highlightingUpperEdit, 100), at(seen.opened, highlightingOperator));
+    }
 }
 
 /// The colour that the dialog paints at a point of its client area given in dialog units, its children left out.

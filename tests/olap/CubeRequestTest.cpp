@@ -1,6 +1,6 @@
 // The cube's answers at every combination of levels, with and without members chosen, judged by SQL of the test's own.
 #include "companions/olap/CubeQuery.h"
-#include "tests/olap/SalesCube.h"
+#include "tests/olap/SalesCubeSource.h"
 
 namespace zentyr::test {
 namespace {
@@ -77,22 +77,7 @@ std::string judgingSql(const RequestCase& each)
     return sql;
 }
 
-class CubeRequestTest : public testing::TestWithParam<SalesDatabase>
-{
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == SalesDatabase::postgres && PostgresFixture::dataSource().empty())
-            GTEST_SKIP() << "PostgreSQL is not running; scripts/test starts it";
-        m_sales = std::make_unique<SalesCube>(GetParam());
-        std::wstring message;
-        m_cube = CubeSource::open(*olap::parseConnectionText(m_sales->connectionText()), message);
-        ASSERT_TRUE(m_cube) << toUtf8(message);
-    }
-
-    std::unique_ptr<SalesCube> m_sales;
-    std::unique_ptr<CubeSource> m_cube;
-};
+using CubeRequestTest = SalesCubeSourceTest;
 
 TEST_P(CubeRequestTest, EveryCellSubtotalAndTotalIsThatOfSql)
 {

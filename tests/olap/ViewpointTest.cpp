@@ -265,6 +265,26 @@ TEST_P(ViewpointTest, AStateThatReadsTheFactsAgainReadsAllItsCellsAgain)
     expectCellsOfSql({L"[Measures]@Amount"});
 }
 
+// A layout read before the facts changed, shown again after another layout read them anew: its quarters, which the
+// later reading did not show, are not kept beside the years that it did, so that the quarters still add up to them.
+TEST_P(ViewpointTest, ALayoutShownAgainAfterANewReadingShowsNoCellOfTheOlderOne)
+{
+    expand(1, L"Time", L"[Time]@2020", 1);
+    read();
+    m_sales->execute("UPDATE sales SET amount = amount + 1000 WHERE year = 2020");
+    ComPtr<IOlapSelection> time;
+    ASSERT_OLAP_DONE(dimension(1, L"Time")->selection(time.put()));
+    ASSERT_OLAP_DONE(time->expand(Variant(L"[Time]@2020"), 1, static_cast<long>(OlapExpansion::collapse)));
+    expand(2, L"Customer", L"[Customer]@North", -1);
+    expectCellsOfSql({L"[Measures]@Amount"});
+
+    ComPtr<IOlapSelection> customers;
+    ASSERT_OLAP_DONE(dimension(2, L"Customer")->selection(customers.put()));
+    ASSERT_OLAP_DONE(customers->expand(Variant(L"[Customer]@North"), -1, static_cast<long>(OlapExpansion::collapse)));
+    expand(1, L"Time", L"[Time]@2020", 1);
+    expectCellsOfSql({L"[Measures]@Amount"});
+}
+
 TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
 {
     ASSERT_OLAP_DONE(m_viewpoint->exchangeDimensions(dimension(1, L"Time").get(), dimension(3, L"Measures").get()));
@@ -285,6 +305,36 @@ TEST_P(ViewpointTest, MeasuresOnAnAxisAndAMemberOnTheSlicerGiveTheFiguresOfSql)
     const Grid nested = read();
     EXPECT_EQ(nested.rows.front(), (std::vector<std::wstring>{L"[Customer]@North", L"[Time]@2020"}));
     expectCellsOfSql();
+}
+
+TEST_P(ViewpointTest, AFlagsMembersAreNamedAsTheReportShowsAFlagAndHoldTheirFiguresOfSql)
+{
+    // The customers down and a flag of the sales across, whose members are named "False" and "True", as the report
+    // shows a flag, and not by the flag's number.
+    m_sales = std::make_unique<SalesCube>(
+        GetParam(), salesCubeWith("dimension \"Time\"", "dimension \"Paid\"\nlevel \"Paid\" paid\ndimension \"Time\""));
+    m_sales->execute("ALTER TABLE sales ADD COLUMN paid BOOLEAN; UPDATE sales SET paid = (id % 3 = 0);");
+    connect();
+    const Grid grid = read();
+    ASSERT_EQ(grid.columns, (std::vector<std::vector<std::wstring>>{{L"[Paid]@False"}, {L"[Paid]@True"}}));
+    ASSERT_EQ(grid.cells.size(), grid.rows.size() * 2);
+    for (std::size_t cell = 0; cell < grid.cells.size(); ++cell) {
+        const std::string region = splitUniqueName(grid.rows[cell / 2].back()).second.at(0);
+        EXPECT_EQ(grid.cells[cell], m_sales
+                                        ->rows("SELECT sum(s.amount) FROM sales s JOIN customers c ON c.id = "
+                                               "s.customer_id WHERE c.region = '" +
+                                               region + "' AND s.paid = " + (cell % 2 ? "TRUE" : "FALSE"))
+                                        .at(0))
+            << region << (cell % 2 ? ", paid" : ", not paid");
+    }
+    // The member is found by that name.
+    ComPtr<IOlapHierarchy> hierarchy;
+    ComPtr<IOlapMember> paid;
+    ASSERT_OLAP_DONE(dimension(1, L"Paid")->hierarchy(hierarchy.put()));
+    ASSERT_OLAP_DONE(hierarchy->member(Bstr(L"[Paid]@True").get(), paid.put()));
+    BSTR name = nullptr;
+    ASSERT_OLAP_DONE(paid->name(&name));
+    EXPECT_EQ(takeText(name), L"True");
 }
 
 TEST_P(ViewpointTest, EveryMeasureOfMembersAtSeveralLevelsIsThatOfSql)

@@ -65,8 +65,8 @@ TEST_F(InsertOlapGridCommandTest, OneStepPlacesAGridOfTheViewsAxesAndItsUndoGive
     look.options.suppressEmptyRows = true;
     RDSection& footer = report.section(AreaPairKind::report, false);
     auto command = std::make_unique<RDInsertOlapGridCommand>(*report.document, *report.grid->getCubeInfo(), view.get(),
-                                                             OlapGridFieldEntries{}, measuresOf(*view), look, footer,
-                                                             TwipsRect{240, 0, 1000, 500});
+                                                             OlapGridFieldEntries{}, measuresOf(*view), look, nullptr,
+                                                             footer, TwipsRect{240, 0, 1000, 500});
     EXPECT_EQ(command->getName(), L"Insert OLAP Grid");
     ASSERT_OK(history.doCommand(std::move(command)));
 
@@ -96,13 +96,41 @@ TEST_F(InsertOlapGridCommandTest, OneStepPlacesAGridOfTheViewsAxesAndItsUndoGive
     EXPECT_TRUE(report.records() == after) << "the redo gives back the grid that the command made";
 }
 
+TEST_F(InsertOlapGridCommandTest, TheNewGridsHeadingShowsTheSlicesThatTheEditListed)
+{
+    const ComPtr<IOlapObject> view = arrangedView();
+    SliceConditions slices = measuresOf(*view);
+    RDOlapSliceFieldList shown;
+    shown.mode = static_cast<std::int32_t>(OlapHeadingPlacement::left);
+    shown.firstValue = 150;
+    shown.secondValue = 60;
+    shown.flag = 1;
+    shown.fields.emplace_back(slices[0]->getDimensionField());
+    auto command = std::make_unique<RDInsertOlapGridCommand>(
+        *report.document, *report.grid->getCubeInfo(), view.get(), OlapGridFieldEntries{}, slices,
+        RDOlapGridFormatData{}, &shown, report.section(AreaPairKind::report, false), TwipsRect{240, 0, 1000, 500});
+    ASSERT_OK(report.document->history().doCommand(std::move(command)));
+
+    RDOlapGridObject* grid = insertedGrid();
+    ASSERT_NE(grid, nullptr);
+    RDOlapSliceFieldList heading;
+    ASSERT_OK(grid->getHeading()->getSliceFieldList(heading));
+    EXPECT_EQ(heading.mode, shown.mode);
+    EXPECT_EQ(heading.firstValue, 150);
+    EXPECT_EQ(heading.secondValue, 60);
+    EXPECT_EQ(heading.flag, 1);
+    ASSERT_EQ(heading.fields.size(), 1u);
+    EXPECT_EQ(heading.fields[0].get(), grid->olapDefinition().sliceConditions()[0]->getDimensionField())
+        << "the new grid's own slice of the measures";
+}
+
 TEST_F(InsertOlapGridCommandTest, ACommandWithoutAViewInsertsNothing)
 {
     CommandHistory& history = report.document->history();
     const auto before = report.records();
     auto command = std::make_unique<RDInsertOlapGridCommand>(
         *report.document, *report.grid->getCubeInfo(), nullptr, OlapGridFieldEntries{}, SliceConditions{},
-        RDOlapGridFormatData{}, report.section(AreaPairKind::report), TwipsRect{240, 0, 1000, 500});
+        RDOlapGridFormatData{}, nullptr, report.section(AreaPairKind::report), TwipsRect{240, 0, 1000, 500});
     EXPECT_NE(history.doCommand(std::move(command)), Status::ok);
     EXPECT_EQ(insertedGrid(), nullptr);
     EXPECT_FALSE(history.canUndo());

@@ -116,6 +116,16 @@ struct OlapGridLayout
     std::vector<Dimension> columns{{L"Time", 3}};
 };
 
+/// The place of the sales cube, as the cube location dialog gives it.
+inline OlapCubeLocation salesCubeLocation(const SalesCube& sales)
+{
+    return {.serverType = L"Zentyr OLAP",
+            .driverName = L"ztdb_olap.dll",
+            .serverName = L"",
+            .cubeName = L"Sales",
+            .connectionUri = scrambleCubeString(sales.connectionText())};
+}
+
 class OlapGridReport : public TestReport
 {
 public:
@@ -140,12 +150,7 @@ public:
                 expandEveryMember(OlapAxisNumber::columns, dimension.name);
         }
         RDOlapCubeInfo location;
-        location.setLocation({.serverType = L"Zentyr OLAP",
-                              .driverName = L"ztdb_olap.dll",
-                              .serverName = L"",
-                              .cubeName = L"Sales",
-                              .connectionUri = scrambleCubeString(sales.connectionText())},
-                             connection.get());
+        location.setLocation(salesCubeLocation(sales), connection.get());
         grid = &place(std::make_unique<RDOlapGridObject>(section(placement)), section(placement), gridRect);
         RDOlapGridDefinition& definition = grid->olapDefinition();
         EXPECT_TRUE(definition.setCubeInfoFrom(location));

@@ -244,10 +244,10 @@ TEST_P(SectionHeadingPages, TheHeadingsPageRecordsHoldItsLabelsWithTheirLines)
     }));
 }
 
-// Where the room ends within the heading, the rows that fit stay and the next page's state of the grid names the first
-// row that did not. A page bottom that then cuts a row of a heading that may be split takes that row to the next page
-// too; one that cuts the first row, or any row of a heading that keeps together, takes the grid whole, unless the
-// grid stands at the top of the page.
+// Where the room ends within the heading, the rows that fit stay with the row that reaches past the room, kept for the
+// page bottom to cut, and the next page's state of the grid names that row. A page bottom that cuts a row of a heading
+// that may be split takes that row to the next page; one that cuts the first row, or any row of a heading that keeps
+// together, takes the grid whole, unless the grid stands at the top of the page.
 TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
 {
     buildInGroupsOfMeasures();
@@ -257,12 +257,13 @@ TEST_P(SectionHeadingPages, AHeadingCutByThePageGoesOnFromItsFirstUnfinishedRow)
     const Twips top = heading().getPosition().y;
     const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
     PFFormattedOlapGridObject grid(*report().grid, nullptr);
-    // Rows at 100 to 1100 and 1200 to 2200 fit; the third would end at 3300.
+    // Rows at 100 to 1100 and 1200 to 2200 fit; the third, from 2300 to 3300, reaches past the room and stays for the
+    // page bottom to cut.
     ASSERT_OK(formatAtFirstRecord(grid, top + 2500, next.get()));
     ASSERT_NE(grid.getHeading(), nullptr);
-    EXPECT_EQ(grid.getHeading()->rows().size(), 2u);
+    EXPECT_EQ(grid.getHeading()->rows().size(), 3u);
     EXPECT_TRUE(grid.continuesOnNextPage());
-    EXPECT_EQ(grid.getHeight(), 2200);
+    EXPECT_EQ(grid.getHeight(), 3300);
     const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next->getObjectState(*report().grid));
     ASSERT_NE(state, nullptr);
     EXPECT_FALSE(state->isHeadingDone());
@@ -322,8 +323,9 @@ TEST_P(SectionHeadingPages, TheRoomLeftDecidesTheHeadingsLastGapAndWhetherItCanS
     }
 }
 
-// A page bottom through a row of labels that may be split keeps the lines of each label that fit; the next page goes
-// on with the rest of the labels that it cut, alone in their row, then the rows below and the grid.
+// A row of labels that may be split, reaching past the room, stays on the page for its bottom to cut: the page keeps
+// the lines of each label that fit, and the next page goes on with the rest of the labels that it cut, alone in their
+// row, then the rows below and the grid.
 TEST_P(SectionHeadingPages, ARowThatThePageCutsGoesOnWithTheRestOfItsCutLabels)
 {
     buildInGroupsOfMeasures();
@@ -343,15 +345,24 @@ TEST_P(SectionHeadingPages, ARowThatThePageCutsGoesOnWithTheRestOfItsCutLabels)
 
     const Twips top = heading().getPosition().y;
     const RefPtr<PFPageStartState> next(PFPageStartState::firstPage(2, nullptr, 0, nullptr, nullptr, 2));
+    PFFormattedOlapGridObject whole(*report().grid, nullptr);
+    ASSERT_OK(formatAtFirstRecord(whole, top + 100000, nullptr));
+    const auto* measured =
+        dynamic_cast<const PFFormattedTextObject*>(whole.getHeading()->rows()[0]->elements()[0].get());
+    ASSERT_NE(measured, nullptr);
+    const std::uint32_t lines = measured->getPlacedLineCount();
+    ASSERT_GE(lines, 3u) << "the narrow caption wraps";
+    // Below the first line of the narrow label, above its last.
+    const Twips limit = measured->getY() + measured->getHeight() / 2;
+
     PFFormattedOlapGridObject first(*report().grid, nullptr);
-    ASSERT_OK(formatAtFirstRecord(first, top + 100000, next.get()));
+    ASSERT_OK(formatAtFirstRecord(first, limit, next.get()));
+    ASSERT_EQ(first.getHeading()->rows().size(), 1u) << "the row that reaches past the room stays";
+    EXPECT_TRUE(first.continuesOnNextPage());
+    EXPECT_GT(first.getY() + first.getHeight(), limit);
     const auto* wrapped =
         dynamic_cast<const PFFormattedTextObject*>(first.getHeading()->rows()[0]->elements()[0].get());
     ASSERT_NE(wrapped, nullptr);
-    const std::uint32_t lines = wrapped->getPlacedLineCount();
-    ASSERT_GE(lines, 3u) << "the narrow caption wraps";
-    // Below the first line of the narrow label, above its last.
-    const Twips limit = wrapped->getY() + wrapped->getHeight() / 2;
     bool done = false;
     ASSERT_OK(first.split({.limit = {20000, limit}, .nextState = next.get()}, done));
     ASSERT_TRUE(done);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zentyr::test {
@@ -272,20 +273,12 @@ TEST(EpfPageReader, AHiddenGridHandsOverNoBackgroundsNorLines)
         EXPECT_FALSE(call.starts_with("fill") || call.starts_with("line")) << call;
 }
 
-/// Writes down each field's lines, tool tip and hyperlink.
-struct FieldDrawer final : EpfPageDrawer
+/// Takes whatever it is handed and draws nothing; the drawers below write down what their tests look at.
+struct QuietDrawer : EpfPageDrawer
 {
-    std::vector<std::string> fields;
-
     void pageSize(const EpfPageGeometry&, const EpfRect&) override {}
     void sectionBackground(const EpfRect&, std::uint32_t) override {}
-    void field(const EpfRect&, const EpfFieldRecord& field) override
-    {
-        std::string lines;
-        for (const std::string& line : field.lines)
-            lines += line + "|";
-        fields.push_back(lines + " tip " + field.toolTip + " link " + field.hyperlink);
-    }
+    void field(const EpfRect&, const EpfFieldRecord&) override {}
     void text(const EpfRect&, const EpfPlacedText&, const std::vector<EpfTextLine>&) override {}
     void piece(const EpfPiece&) override {}
     void gridFill(const EpfRect&, std::uint32_t) override {}
@@ -295,6 +288,20 @@ struct FieldDrawer final : EpfPageDrawer
     bool inPlaceSubreport(const EpfRect&, const EpfObjectHead&) override { return true; }
     bool beginSubPage(const std::optional<EpfRect>&) override { return true; }
     void endSubPage() override {}
+};
+
+/// Writes down each field's lines, tool tip and hyperlink.
+struct FieldDrawer final : QuietDrawer
+{
+    std::vector<std::string> fields;
+
+    void field(const EpfRect&, const EpfFieldRecord& field) override
+    {
+        std::string lines;
+        for (const std::string& line : field.lines)
+            lines += line + "|";
+        fields.push_back(lines + " tip " + field.toolTip + " link " + field.hyperlink);
+    }
 };
 
 // The reader hands each field in one record that it fills again: no field keeps the lines, tool tip or hyperlink of
@@ -319,6 +326,75 @@ TEST(EpfPageReader, EachFieldHasItsOwnLinesToolTipAndLink)
     EXPECT_EQ(drawer.fields, (std::vector<std::string>{"a rather long first line|second|third| tip a tip link a link",
                                                        "one| tip  link ", " tip  link ", " tip  link only a link",
                                                        "x|y| tip  link "}));
+}
+
+/// Writes down the lines that each text shows, its numbers `first` to `last` taken from `lines`.
+struct TextDrawer final : QuietDrawer
+{
+    std::vector<std::string> shown;
+
+    void text(const EpfRect&, const EpfPlacedText& text, const std::vector<EpfTextLine>& lines) override
+    {
+        std::string words;
+        if (text.first >= 1 && text.first <= lines.size())
+            words = "top " + std::to_string(static_cast<int>(lines[text.first - 1].baseline - text.startY)) + ": ";
+        for (std::size_t number = text.first; number >= 1 && number <= text.last && number <= lines.size(); ++number)
+            for (const EpfTextPiece& piece : lines[number - 1].pieces)
+                words += piece.text + "|";
+        shown.push_back(words);
+    }
+};
+
+// A text of a grid's cell or heading that a page bottom cut goes on, on the next page, with the numbers of the lines
+// that it shows in the whole text (here 3 to 5) and the records of those lines alone; on the page before, with its
+// lines 1 to 2. Each page shows each of its own lines once, its first line's baseline one ascent below the top; the
+// record of a text that starts at its second line gives no start, as it does for the first line.
+TEST(EpfPageReader, ACutTextInAGridShowsTheLinesThatItsRecordsCarry)
+{
+    const auto cellText = [](std::uint16_t first, const std::vector<std::string_view>& lines) {
+        PageBytes page;
+        page.marker(EpfTag::startOfPage)
+            .record(EpfTag::objectFormat, objectFormat(1, 0))
+            .record(EpfTag::fontColour, font("Arial", 200, 400, black))
+            .record(EpfTag::border, border(0, black, none))
+            .marker(EpfTag::endOfPageHead)
+            .marker(EpfTag::startOfDefinitionObjects)
+            .record(EpfTag::textDefinitionObject,
+                    {P::cL(100), P::cL(100), P::cL(3000), P::cL(1500), P::cL(0), P::cL(0), P::cL(0), P::cL(0)})
+            .marker(EpfTag::endOfText)
+            .marker(EpfTag::endOfDefinitionObjects)
+            .record(EpfTag::pageGeometry,
+                    {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360), P::cL(1)})
+            .record(EpfTag::section, section())
+            .record(EpfTag::gridCellFieldWithText,
+                    {P::byte(shown), P::cW(0), P::cW(0), P::cW(0), P::cW(first),
+                     P::cW(static_cast<std::uint16_t>(first + lines.size() - 1)), P::cW(0), P::cW(0), P::text(""),
+                     P::text(""), P::cL(first > 2 ? 240 * (first - 1) : 0), P::byte(0)})
+            .record(EpfTag::textParagraph,
+                    {P::cW(1), P::cL(0), P::cL(0), P::cL(0), P::cW(0), P::dword(0), P::dword(0), P::byte(0)});
+        std::int32_t baseline = 180 + 240 * (first - 1);
+        for (const std::string_view line : lines) {
+            page.record(EpfTag::textLine, {P::cL(baseline), P::cL(180), P::cL(40), P::cL(2000)}, 1)
+                .record(static_cast<EpfTag>(95), {P::cW(0), P::cL(0), P::cW(0), P::cL(0), P::cW(1), P::cW(0)}, 1)
+                .record(EpfTag::textRun, {P::cW(0), P::text(line), P::cL(0), P::byte(0), P::cW(0)}, 4)
+                .marker(static_cast<EpfTag>(33));
+            baseline += 240;
+        }
+        page.marker(static_cast<EpfTag>(31)).marker(EpfTag::endOfGridCellText);
+        endWithoutPictures(page);
+        return page.bytes;
+    };
+    for (const auto& [first, lines, expected] :
+         {std::tuple{std::uint16_t{1}, std::vector<std::string_view>{"one", "two"}, "top 180: one|two|"},
+          std::tuple{std::uint16_t{2}, std::vector<std::string_view>{"two", "three"}, "top 180: two|three|"},
+          std::tuple{std::uint16_t{3}, std::vector<std::string_view>{"three", "four", "five"},
+                     "top 180: three|four|five|"}}) {
+        const std::vector<std::uint8_t> bytes = cellText(first, lines);
+        TextDrawer drawer;
+        EpfPageReader reader(bytesOf(bytes));
+        ASSERT_TRUE(reader.read(drawer)) << reader.errorText();
+        EXPECT_EQ(drawer.shown, std::vector<std::string>{expected}) << "from line " << first;
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tests/harness/TestReport.h"
 #include "tests/records/manager/RecordWalk.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/InterfaceLanguage.h"
 #include "ui/controls/values/BrowseDataIds.h"
 #include "ui/select-expert/SelectExpertFolder.h"
 #include "ui/select-expert/SelectExpertIds.h"
@@ -218,6 +219,52 @@ TEST_F(SelectExpert, BothSelectionsChangedAreOneStepThatUndoesToTheSavedRecords)
 
 // An existing selection is read back: one tab a field, each with its operator and values; a test of two fields
 // shows as a formula that cannot be edited here. OK without a change makes no step.
+// In a Japanese or Korean user interface the operator and its buttons change sides with the value controls, and the
+// tab key visits the operator's group first; in English the template's layout stays.
+TEST_F(SelectExpert, JapaneseAndKoreanPutTheOperatorRightOfTheValues)
+{
+    static constexpr int operatorGroup[] = {selectExpertOperator, selectExpertWildcards, selectExpertAdd,
+                                            selectExpertRemove};
+    static constexpr int valueGroup[] = {selectExpertFieldText, selectExpertFirstValue, selectExpertSecondValue,
+                                         selectExpertValueList, selectExpertAnd,        selectExpertComposite,
+                                         selectExpertPeriod};
+    static constexpr int all[] = {selectExpertTabs,        selectExpertOperator,   selectExpertWildcards,
+                                  selectExpertPeriod,      selectExpertFirstValue, selectExpertAnd,
+                                  selectExpertSecondValue, selectExpertValueList,  selectExpertAdd,
+                                  selectExpertRemove,      selectExpertFieldText,  selectExpertComposite,
+                                  selectExpertNew};
+    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
+        const test::InterfaceLanguage fixed(language);
+        driver.then([&](HWND dialog) {
+            places = test::placesOf(dialog, all);
+            order = test::keyboardOrder(dialog, all);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        EXPECT_OK(open(amountObject));
+    };
+    test::Places english;
+    std::vector<int> englishOrder;
+    layOut(test::english, english, englishOrder);
+    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
+    EXPECT_LT(english.at(selectExpertOperator).right, english.at(selectExpertFirstValue).left);
+
+    // The operator's group moves by the difference of the right edges, the values' by that of the left ones.
+    test::Places expected = english;
+    test::exchangePlaces(expected, operatorGroup, valueGroup, true);
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        test::Places places;
+        std::vector<int> order;
+        layOut(language, places, order);
+        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
+        EXPECT_GT(places.at(selectExpertOperator).left, places.at(selectExpertFirstValue).right);
+        EXPECT_THAT(order, ElementsAre(selectExpertTabs, selectExpertOperator, selectExpertWildcards, selectExpertAdd,
+                                       selectExpertRemove, selectExpertPeriod, selectExpertFirstValue, selectExpertAnd,
+                                       selectExpertSecondValue, selectExpertValueList, selectExpertFieldText,
+                                       selectExpertComposite, selectExpertNew));
+    }
+}
+
 TEST_F(SelectExpert, AnExistingSelectionIsReadBackIntoItsTabs)
 {
     select(L"{orders.region} = 1 and {orders.customer} in [\"Ann\", \"Cy\"] and {orders.amount} > {orders.id}");

@@ -200,6 +200,7 @@ void EpfPageLayout::readTextLayout(std::uint16_t tag, EpfFieldReader& fields, st
     case EpfTag::textLine: {
         EpfTextLine line;
         line.baseline = fields.compactLong();
+        line.ascent = fields.compactLong();
         line.alignment = m_paragraphAlignment;
         line.rightIndent = m_paragraphRightIndent;
         lines.push_back(line);
@@ -435,6 +436,16 @@ std::optional<EpfPlacedText> EpfPageLayout::endObjectText(std::vector<EpfTextLin
     if (!m_objectLines.empty())
         m_objectLines.back().endsParagraph = true;
     lines = std::move(m_objectLines);
+    // The records carry only the lines that this page shows. A text of a grid's cell or heading that goes on from the
+    // page before numbers them in the whole text; the first of them is the first record.
+    if (text && text->first > 1) {
+        // Its baselines are measured from the top of the whole text. A cell's text that starts at its second line
+        // leaves the start's y at 0, so the top of its first line shown is taken from that line.
+        if (text->startY == 0 && !lines.empty())
+            text->startY = lines.front().baseline - lines.front().ascent;
+        text->last = static_cast<std::uint16_t>(text->last - text->first + 1);
+        text->first = 1;
+    }
     m_objectText.reset();
     m_objectLines.clear();
     m_skippingObjectText = false;

@@ -133,6 +133,7 @@ std::vector<std::string_view> epfClustersOf(std::string_view text);
 struct EpfTextLine
 {
     double baseline = 0;
+    double ascent = 0; ///< how far the line reaches above its baseline
     std::int16_t alignment = 0;
     double rightIndent = 0;
     std::vector<EpfTextPiece> pieces;
@@ -212,7 +213,8 @@ public:
     /// For a record 49: a text, or a string field with runs, whose lines follow it is read and kept until
     /// endObjectText (true). For any other object nothing is read (false), and the lines that follow are passed over.
     bool beginObjectText(EpfFieldReader& fields, EpfObjectForm form = EpfObjectForm::page);
-    /// For a record 50: the text begun last, with its lines; none when the lines were passed over.
+    /// For a record 50 or 60: the text begun last, with its lines, numbered from 1 as its records come; none when the
+    /// lines were passed over.
     std::optional<EpfPlacedText> endObjectText(std::vector<EpfTextLine>& lines);
     /// Record 96: the lines of an on-demand subreport's caption follow, and the object's own record (80) after them.
     void beginCaption(EpfFieldReader& fields);

@@ -425,12 +425,17 @@ def compare(folder, expected, judge, statements):
     if "subreport" in spec and not any(marker == "D" for marker, _ in expected.lines):
         # A subreport that never ran holds no saved data, and so neither does its report.
         failed = [line for line in failed if not line.startswith("failed kept ")]
+    too_wide = False
     if "crosstab" in spec:
         import crosstab
-        if crosstab.wider_than_a_sheet(spec["crosstab"], expected.data):
-            # A cross-tab wider than a workbook's sheet is refused, saying so.
-            failed = [line for line in failed
-                      if not (line.split()[1] in EXCEL_OUTPUTS and "columns that a sheet holds" in line)]
+        too_wide = crosstab.wider_than_a_sheet(spec["crosstab"], expected.data)
+    if "olap" in spec:
+        import olap
+        too_wide = olap.wider_than_a_sheet(spec["olap"], expected.data)
+    if too_wide:
+        # A grid wider than a workbook's sheet is refused, saying so.
+        failed = [line for line in failed
+                  if not (line.split()[1] in EXCEL_OUTPUTS and "columns that a sheet holds" in line)]
     for line in failed:
         where = re.search(r" @(\d+)$", line)
         if line.split()[1] == "build" and where and int(where.group(1)) > 0:
@@ -441,6 +446,19 @@ def compare(folder, expected, judge, statements):
         # The records of a report that is grouped before it is read, by the server or by the query engine as the rows
         # come, are its groups, which its rows and separated values give: it is judged by what it prints.
         done -= set(ROW_OUTPUTS) | set(CSV_OUTPUTS)
+    if "olap" in spec:
+        import crosstab
+        import olap
+        grids = olap.expected(spec["olap"], expected.data)
+        readers = {"csv": outputs.read_csv, "workbook": outputs.read_excel_cells, "xml": outputs.read_xml_cells,
+                   "xml_invalid": outputs.xml_invalid, "html": outputs.read_html_grid}
+        labels = olap.row_label_count(spec["olap"], expected.data)
+        if len(spec["olap"]["grid"]["columns"]) > 1 or len(spec["olap"]["grid"]["rows"]) > 1:
+            # The web page's reader finds a grid's rows and columns by its figures: an outer member's heading holds
+            # none.
+            readers.pop("html")
+        return differences + crosstab.compare_table(folder, grids, labels, 1, done, readers, too_wide) + \
+            olap.compare_pages(folder, grids, done)
     if "crosstab" in spec:
         import crosstab
         return differences + crosstab.compare(folder, spec["crosstab"], expected.data, done, outputs.read_csv,

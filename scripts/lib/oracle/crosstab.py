@@ -325,19 +325,38 @@ def compare(folder, crosstab, case_data, done, read_csv, read_workbook, read_xml
             read_html=None):
     """The separated values, the workbook whose cells hold the same values typed, the XML document's cells and the
     web page's grid, whose figures are shown as the report formats them, of every run, against the table."""
-    headings, table = expected(crosstab, case_data)
-    labels = len(crosstab["rows"])
-    width = len(crosstab["summaries"])
+    readers = {"csv": read_csv, "workbook": read_workbook, "xml": read_xml, "xml_invalid": xml_invalid,
+               "html": read_html}
+    return compare_table(folder, [expected(crosstab, case_data)], len(crosstab["rows"]), len(crosstab["summaries"]),
+                         done, readers, wider_than_a_sheet(crosstab, case_data))
+
+
+def compare_table(folder, grids, labels, width, done, readers, too_wide=False):
+    """The outputs that hold a grid's cells, or several grids one after another, against each grid's heading lines
+    and table: `labels` fields of row headings a line, and `width` figures a cell. A web page is read for a single
+    grid."""
     differences = []
+    read_csv, read_workbook, read_xml = readers["csv"], readers["workbook"], readers.get("xml")
+    xml_invalid, read_html = readers.get("xml_invalid"), readers.get("html") if len(grids) == 1 else None
+    headings, table = grids[0] if grids else ([], [])
 
     def read_page(path):
         return read_html(path, labels, width, len(headings), len(table[0][2]) if table else 0)
 
-    readers = ([(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] +
-               [(name, file, read_workbook) for name, file in EXCEL_OUTPUTS.items()] +
-               ([(name, file, read_xml) for name, file in XML_OUTPUTS.items()] if read_xml else []) +
-               ([(name, file, read_page) for name, file in HTML_OUTPUTS.items()] if read_html else []))
-    for name, file, read in readers:
+    every = []
+    for headings_of, table_of in grids:
+        every += [("heading", index, line) for index, line in enumerate(headings_of)]
+        every += [("row", index, entry) for index, entry in enumerate(table_of)]
+
+    def size_of(entry):
+        kind, _, value = entry
+        return len(value) if kind == "heading" else labels + width * len(value[2])
+
+    readers_of = ([(name, file, read_csv) for name, file in CSV_OUTPUTS.items()] +
+                  [(name, file, read_workbook) for name, file in EXCEL_OUTPUTS.items()] +
+                  ([(name, file, read_xml) for name, file in XML_OUTPUTS.items()] if read_xml else []) +
+                  ([(name, file, read_page) for name, file in HTML_OUTPUTS.items()] if read_html else []))
+    for name, file, read in readers_of:
         if name not in done:
             continue
         matches = shown_matches if read is read_page else csv_matches
@@ -350,34 +369,39 @@ def compare(folder, crosstab, case_data, done, read_csv, read_workbook, read_xml
             differences.append(Difference(name, "schema", "the document does not follow the schema: " +
                                           xml_invalid(folder / file)))
             continue
-        if read is read_workbook and wider_than_a_sheet(crosstab, case_data):
+        if read is read_workbook and too_wide:
             differences.append(Difference(name, "width", "a cross-tab wider than a sheet was written"))
             continue
         # A line of one empty field is written as an empty line.
         lines = [line or [""] for line in read(folder / file)]
         if read is read_workbook:
             # A sheet holds no cells after the last that has a value, nor rows after the last that has one.
-            due = [len(line) for line in headings] + [labels + width * len(cells) for _, _, cells in table]
+            due = [size_of(entry) for entry in every]
             lines += [[]] * (len(due) - len(lines))
             lines = [line + [""] * (size - len(line)) if all(not c for c in line[size:]) else line
                      for line, size in zip(lines, due + [0] * (len(lines) - len(due)))]
             lines = [line[:size] if size and len(line) > size and not any(line[size:]) else line
                      for line, size in zip(lines, due + [0] * (len(lines) - len(due)))]
-        if len(lines) != len(headings) + len(table):
-            differences.append(Difference(name, "count", f"{len(lines)} lines where {len(headings)} headings and "
-                                                         f"{len(table)} rows are due"))
+        if len(lines) != len(every):
+            differences.append(Difference(name, "count", f"{len(lines)} lines where "
+                                                         f"{sum(kind == 'heading' for kind, _, _ in every)} headings "
+                                                         f"and {sum(kind == 'row' for kind, _, _ in every)} rows are "
+                                                         f"due"))
             continue
         found = 0
         # The page's headings are cut to their cells, as the printed grid's are: its figures alone are judged.
         figures_only = read is read_page
-        for index, (due, line) in enumerate(zip(headings, [] if figures_only else lines)):
-            bad = [i for i, (w, g) in enumerate(zip(due, line)) if not heading_matches(w, g)]
-            if bad or len(line) != len(due):
-                differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
-                                                               f"{[csv_shown(w) for w in due]}, found {line}",
-                                              "H", bad))
-                found += 1
-        for index, ((row, names_due, cells), line) in enumerate(zip(table, lines[len(headings):])):
+        for (kind, index, entry), line in zip(every, lines):
+            if kind == "heading":
+                due = entry
+                bad = [i for i, (w, g) in enumerate(zip(due, line)) if not heading_matches(w, g)]
+                if not figures_only and (bad or len(line) != len(due)):
+                    differences.append(Difference(name, "heading", f"heading line {index + 1}: expected "
+                                                                   f"{[csv_shown(w) for w in due]}, found {line}",
+                                                  "H", bad))
+                    found += 1
+                continue
+            row, names_due, cells = entry
             due = labels + width * len(cells)
             shown_names = line[:labels]
             if not figures_only and not all(heading_matches(w, g) for w, g in zip(names_due, shown_names)):

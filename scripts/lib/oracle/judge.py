@@ -545,8 +545,9 @@ def detail_cells(spec, record, running_value, previous=None):
 def compute(spec, case_data, variants=()):
     """The report's lines and rows; variants are flags of known faults, under which the judge computes what the
     engine shows while the fault lasts."""
-    if "crosstab" in spec:
-        # A cross-tab's table is computed as its outputs are judged (crosstab.py), from the data kept here.
+    if "crosstab" in spec or "olap" in spec:
+        # A cross-tab's table, or an OLAP grid's, is computed as its outputs are judged (crosstab.py, olap.py), from
+        # the data kept here.
         expected = Expected(spec, [], [], [], [])
         expected.data = case_data
         return expected

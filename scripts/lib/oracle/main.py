@@ -1,10 +1,11 @@
 """The oracle: random data and random reports built through automation, each run, exported, saved with its data and
 opened again, and every figure that they show set beside what SQL computes on the same data.
 
-usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs] [--postgres]
+usage: scripts/oracle [COUNT] [SEED] [-j JOBS] [--crosstabs] [--cubes] [--postgres]
                                                     a round of COUNT reports from SEED (a new seed when none); a
-                                                    fifth of them are cross-tabs, or all with --crosstabs; with
-                                                    --postgres read from the private PostgreSQL server
+                                                    fifth of them are cross-tabs, or all with --crosstabs, and some
+                                                    OLAP grids over cubes, or all with --cubes; with --postgres
+                                                    read from the private PostgreSQL server (the cubes read SQLite)
        scripts/oracle --case FOLDER [--reduce]      one kept case again, or made as small as its new difference allows
 A case that disagrees is kept in out/oracle/cases/SEED-NUMBER: its data, its description, the script that shows it
 alone (run it with scripts/run) and what differed.
@@ -27,6 +28,7 @@ import data
 import design
 import judge
 import known
+import olap
 import postgres
 import script
 
@@ -38,16 +40,19 @@ CASE_LIMIT = 120
 HOST_STARTS = 3
 
 
-def make_case(seed, number, crosstabs=False, server=False):
+def make_case(seed, number, crosstabs=False, server=False, cubes=False):
     rng = random.Random(f"{seed}:{number}")
     case_data = data.make(rng)
-    if crosstabs or crosstab.wanted(random.Random(f"{seed}:{number}:cross-tab")):
+    crosstab_wanted = crosstab.wanted(random.Random(f"{seed}:{number}:cross-tab"))
+    if crosstabs or (crosstab_wanted and not cubes):
         spec = crosstab.make(rng)
+    elif cubes or olap.wanted(random.Random(f"{seed}:{number}:cube")):
+        spec = olap.make(rng)
     else:
         spec = design.make(rng, case_data)
     case = {"seed": seed, "number": number, "data": case_data, "spec": spec}
-    if server:
-        # Drawn apart, so that a seed gives the same reports on either database.
+    if server and "olap" not in spec:
+        # A cube reads its own SQLite file. Drawn apart, so that a seed gives the same reports on either database.
         design.add_server(random.Random(f"{seed}:{number}:server"), spec, postgres.schema_of(case))
     return case
 
@@ -57,6 +62,8 @@ def prepare(case, folder):
         shutil.rmtree(folder)
     folder.mkdir(parents=True)
     data.write(case["data"], folder / "data.db")
+    if "olap" in case["spec"]:
+        olap.write_files(case["spec"]["olap"], case["data"], folder)
     if "server" in case["spec"]:
         postgres.load(case)
     (folder / "case.json").write_text(json.dumps(case, ensure_ascii=False, indent=1), encoding="utf-8")
@@ -165,6 +172,8 @@ def smaller(case):
                 if group.get("suppress_subtotal"):
                     yield variant(lambda s, d, key=key, i=i: s["crosstab"][key][i].pop("suppress_subtotal"))
         return
+    if "olap" in spec:
+        return
     for key in ("subreport", "selection", "group_selection", "running"):
         if key in spec:
             yield variant(lambda s, d, key=key: (s.pop(key), key != "running" or s.update(
@@ -244,6 +253,8 @@ def reduce(case, work):
 def describe(spec):
     if "crosstab" in spec:
         return crosstab.describe(spec["crosstab"])
+    if "olap" in spec:
+        return olap.describe(spec["olap"])
     parts = []
     for g in spec["groups"]:
         text = f"group {g['field']} cond {g['condition']} dir {g['direction']}"
@@ -281,6 +292,7 @@ def main():
     parser.add_argument("--first", type=int, default=0, help="the number of the first case")
     parser.add_argument("--reduce", action="store_true", help="with --case: make the case as small as it goes")
     parser.add_argument("--crosstabs", action="store_true", help="every report of the round a cross-tab")
+    parser.add_argument("--cubes", action="store_true", help="every report of the round an OLAP grid over a cube")
     parser.add_argument("--postgres", action="store_true",
                         help="the data on the private PostgreSQL server, grouped there at random")
     arguments = parser.parse_args()
@@ -298,7 +310,7 @@ def main():
         seed = case["seed"]
     else:
         seed = arguments.seed if arguments.seed is not None else random.SystemRandom().randrange(10 ** 9)
-        numbers = [make_case(seed, n, arguments.crosstabs, arguments.postgres)
+        numbers = [make_case(seed, n, arguments.crosstabs, arguments.postgres, arguments.cubes)
                    for n in range(arguments.first, arguments.first + arguments.count)]
     road = " on PostgreSQL" if any("server" in case["spec"] for case in numbers) else ""
     print(f"oracle: seed {seed}, {len(numbers)} reports{road}", flush=True)

@@ -5,6 +5,7 @@ a step that fails says so and the driver knows how far a case went even when the
 
 import crosstab
 import design
+import olap
 
 LEFT_MARGIN = 0
 # Text exports give a character to each tenth of an inch and cut a value at its object's width, so that widths are
@@ -109,6 +110,8 @@ def build(case, spec, lines):
 def build_body(case, spec, lines):
     if "crosstab" in spec:
         tables = design.tables_of(design.used_fields(crosstab.spec_of(spec["crosstab"])))
+    elif "olap" in spec:
+        tables = olap.tables(spec["olap"])
     else:
         tables = design.tables_of(design.used_fields(spec))
     lines.append(f"Sub Build{case}(report, folder)")
@@ -124,6 +127,11 @@ def build_body(case, spec, lines):
                      f"report.Database.Tables({tables.index('Regions') + 1}), \"{{Customers.Region}}\", \"{{Regions.Region}}\", 4, 1, False, 0")
     if spec.get("server", {}).get("grouping"):
         lines.append("    report.PerformGroupingOnServer = True")
+    if "olap" in spec:
+        olap.build(lines, spec["olap"])
+        lines.append("End Sub")
+        lines.append("")
+        return
     if "crosstab" in spec:
         crosstab.build(lines, spec["crosstab"])
         if "server" in spec:

@@ -6,6 +6,7 @@ usage: python3 -m unittest discover -s scripts/lib/oracle
 
 import sys
 import tempfile
+from fractions import Fraction
 import unittest
 from pathlib import Path
 
@@ -13,7 +14,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import compare  # noqa: E402
 import judge  # noqa: E402
+import known  # noqa: E402
 import main  # noqa: E402
+import olap  # noqa: E402
 import outputs  # noqa: E402
 import postgres  # noqa: E402
 import script  # noqa: E402
@@ -31,6 +34,111 @@ class SmallerCases(unittest.TestCase):
                     judge.compute(other["spec"], other["data"])
                     if "server" in other["spec"]:
                         postgres.statements(other)
+
+
+    def test_every_cube_builds_and_is_judged(self):
+        for number in range(120):
+            case = main.make_case(11, number, cubes=True)
+            with self.subTest(number=number, spec=main.describe(case["spec"])):
+                script.batch([("C", Path("case"), case["spec"], 10)])
+                olap.description(case["spec"]["olap"], case["data"])
+                olap.expected(case["spec"]["olap"], case["data"])
+
+
+# Three customers in two regions and four sales: an amount of none, a quantity of none, and South's only sale a
+# refund of its alpha's.
+SMALL_DATA = {
+    "sales": [[1, "s1", "alpha", 1000, 2, "2022-01-01", "2022-01-01 10:00:00", 0, 1],
+              [2, "s2", "beta", 250, None, "2022-01-02", "2022-01-02 10:00:00", 0, 1],
+              [3, "s3", "alpha", None, 5, "2022-01-03", "2022-01-03 10:00:00", 1, 2],
+              [4, "s4", "beta", -300, 1, "2022-01-04", "2022-01-04 10:00:00", 1, 3]],
+    "customers": [[1, "Ann", "North", None], [2, "Bob", "North", None], [3, "Cy", "South", None]],
+    "regions": [["North", "Mo"], ["South", "Ny"]]}
+SMALL_CUBE = {"dimensions": [{"name": "Customer", "levels": [list(level) for level in olap.CUSTOMER_LEVELS]},
+                             {"name": "Goods", "levels": [["Category", "Sales", "Cat"]]}],
+              "measures": [["Amount", "sum", "Amount"], ["Sales", "count", "Id"], ["Average", "average", "Amount"]]}
+
+
+def small_grid(**grid):
+    return {"cube": SMALL_CUBE, "seed": 0.5,
+            "grid": {"rows": [], "columns": [], "members": {}, "slices": {}, "placement": "RH", **grid}}
+
+
+class CubeCells(unittest.TestCase):
+    def test_a_grids_cells_and_headings_are_the_sums_of_its_members_facts(self):
+        # The regions down and the categories across, the amounts summed: South sold no alpha.
+        [(headings, table)] = olap.expected(small_grid(rows=["Customer"], columns=["Goods"],
+                                                       slices={"Measures": "Amount"}), SMALL_DATA)
+        self.assertEqual(headings, [["", "alpha", "beta"]])
+        self.assertEqual(table, [((("North",),), ["North"], [[Fraction(10)], [Fraction(5, 2)]]),
+                                 ((("South",),), ["South"], [[""], [Fraction(-3)]])])
+
+    def test_an_outer_member_heads_its_span_and_a_region_with_its_children_shows_their_figures(self):
+        # The categories outside the regions, the measures across: each category's own line holds no cells.
+        [(headings, table)] = olap.expected(small_grid(rows=["Goods", "Customer"], columns=["Measures"]),
+                                            SMALL_DATA)
+        self.assertEqual(headings, [["", "", "Amount", "Sales", "Average"]])
+        self.assertEqual([(row, labels, cells) for row, labels, cells in table], [
+            ((("alpha",),), ["alpha", ""], [[""]] * 3),
+            ((("alpha",), ("North",)), ["", "North"], [[Fraction(10)], [Fraction(2)], [Fraction(10)]]),
+            ((("alpha",), ("South",)), ["", "South"], [[""]] * 3),
+            ((("beta",),), ["beta", ""], [[""]] * 3),
+            ((("beta",), ("North",)), ["", "North"], [[Fraction(5, 2)], [Fraction(1)], [Fraction(5, 2)]]),
+            ((("beta",), ("South",)), ["", "South"], [[Fraction(-3)], [Fraction(1)], [Fraction(-3)]])])
+        # Both regions with their customers: a region's line is the subtotal of its customers'.
+        [(_, table)] = olap.expected(small_grid(rows=["Customer"], columns=["Measures"],
+                                                members={"Customer": [1, 1]}), SMALL_DATA)
+        by_row = {row: (labels, cells) for row, labels, cells in table}
+        self.assertEqual(set(by_row), {(("North",),), (("North", "Ann"),), (("North", "Bob"),), (("South",),),
+                                       (("South", "Cy"),)})
+        self.assertEqual(by_row[(("North",),)], (["North", ""], [[Fraction(25, 2)], [Fraction(3)],
+                                                                 [Fraction(25, 4)]]))
+        self.assertEqual(by_row[(("North", "Bob"),)], (["", "Bob"], [[""], [Fraction(1)], [""]]))
+        self.assertEqual(by_row[(("South", "Cy"),)], (["", "Cy"], [[Fraction(-3)], [Fraction(1)], [Fraction(-3)]]))
+
+    def test_each_groups_grid_is_sliced_at_its_region(self):
+        grids = olap.expected(small_grid(rows=["Goods"], columns=["Measures"], follow="Customer", placement="GH1"),
+                              SMALL_DATA)
+        self.assertEqual([[cells[0] for _, _, cells in table] for _, table in grids],
+                         [[[Fraction(10)], [Fraction(5, 2)]], [[""], [Fraction(-3)]]])
+
+
+class KnownCubeFaults(unittest.TestCase):
+    def test_the_designs_that_the_faults_need_are_told_apart(self):
+        # A selection before the measures on the columns; a selection across; a quantity of none outside the
+        # regions.
+        self.assertTrue(olap.selection_before_none(small_grid(rows=["Goods"], columns=["Customer", "Measures"],
+                                                              members={"Customer": [0]})))
+        self.assertFalse(olap.selection_before_none(small_grid(rows=["Customer"], columns=["Goods"],
+                                                               members={"Customer": [0]})))
+        self.assertTrue(olap.selection_across(small_grid(rows=["Goods"], columns=["Customer"],
+                                                         members={"Customer": [0]})))
+        self.assertFalse(olap.selection_across(small_grid(rows=["Customer"], columns=["Goods"],
+                                                          members={"Customer": [0]})))
+        cube = dict(SMALL_CUBE, dimensions=[SMALL_CUBE["dimensions"][0],
+                                            {"name": "Goods", "levels": [["Quantity", "Sales", "Qty"]]}])
+        nested = dict(small_grid(rows=["Goods", "Customer"], columns=["Measures"]), cube=cube)
+        self.assertTrue(olap.empty_outer_caption(nested, SMALL_DATA))
+        self.assertFalse(olap.empty_outer_caption(dict(nested, grid=dict(nested["grid"], rows=["Customer", "Goods"])),
+                                                  SMALL_DATA))
+        self.assertEqual([number for number, _, _ in known.KNOWN], [1, 2, 3, 4, 5])
+
+    def test_the_kept_seeds_make_the_designs_of_their_faults(self):
+        # Each known fault of OLAP grids as a round found it: scripts/oracle 1 20270109 --first NUMBER --cubes shows
+        # it again alone.
+        def design(number):
+            case = main.make_case(20270109, number, cubes=True)
+            return case["spec"]["olap"], case["data"]
+
+        olap_of, _ = design(34)
+        self.assertTrue(olap.selection_before_none(olap_of))
+        olap_of, _ = design(0)
+        self.assertTrue(olap.selection_across(olap_of))
+        _, data_of = design(22)
+        self.assertEqual(data_of["sales"], [])
+        self.assertTrue(olap.empty_outer_caption(*design(1)))
+        olap_of, _ = design(219)
+        self.assertGreater(len(olap_of["grid"]["rows"]), 1)
 
 
 class KeptOutputs(unittest.TestCase):

@@ -96,12 +96,11 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
         return CallbackResult::badArgument;
     releaseCurrentValue();
     FieldPlaceHint& place = placeOf(*field);
-    // Most values that a record export asks for have a fixed size and lie in the record's block: those are answered
-    // from it, as the whole lookup would answer them, with no value object. Judging a duplicate compares value
-    // objects, and takes the whole lookup.
+    // Most values that a record export asks for have a fixed size or are texts kept in the record's block: those are
+    // answered where they lie, as the whole lookup would answer them, with no value object. Judging a duplicate
+    // compares value objects, and takes the whole lookup.
     const bool judgesDuplicate = duplicate && m_sections.marksDuplicates() && !window()->isFirstRecord();
-    if (const void* fixed = nullptr;
-        !judgesDuplicate && window()->readFixedFieldValueAt(RecordPosition::current, *field, place, fixed)) {
+    if (const void* fixed = nullptr; !judgesDuplicate && window()->readCurrentValueInPlace(*field, place, fixed)) {
         // A value off its type's boundary is answered from a copy on it, as the lookup's value would give it.
         if ((reinterpret_cast<std::uintptr_t>(fixed) & place.alignmentMask) != 0) {
             copyRecordBytes(&m_alignedValue, fixed, place.fixedSize);

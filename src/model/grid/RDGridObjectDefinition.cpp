@@ -180,7 +180,7 @@ Status RDGridObjectDefinition::placeGroup(std::unique_ptr<Group> group, std::opt
     groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(place), group.release());
     // A column inserted at a place is laid out as soon as it stands in its list, before its numbers and formats, and
     // not again; any other group once it has them. A removal for formats that fail tells the owner as well.
-    const bool laidOutAtOnce = !isRow && position.has_value();
+    const bool laidOutAtOnce = !isRow && position.has_value() && laysOutInsertedColumnAtOnce();
     if (laidOutAtOnce)
         notifyOwner();
     if constexpr (isRow)

@@ -119,6 +119,9 @@ public:
     // Each of these rolls back completely on failure: the group and the cells made for it go again.
     virtual Status insertRow(std::size_t position, std::unique_ptr<RDGridRow> row);
     virtual Status insertColumn(std::size_t position, std::unique_ptr<RDGridColumn> column);
+    /// Whether a column inserted at a place is laid out as soon as it stands in its list, before its number and its
+    /// level's formats, and not again: a cross-tab's is. A kind that answers false lays it out once it has them.
+    virtual bool laysOutInsertedColumnAtOnce() const { return true; }
     Status appendRow(std::unique_ptr<RDGridRow> row);
     Status appendColumn(std::unique_ptr<RDGridColumn> column);
     /// Deletes the group and its cells.

@@ -12,6 +12,7 @@
 #include "framework/Variant.h"
 #include "model/olap/RDOlapGridGroupCondition.h"
 #include "model/olap/RDOlapGridObject.h"
+#include "model/olap/RDOlapGridSectionHeadingObject.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "olap/OlapEngineState.h"
 #include "olap/OlapMessages.h"
@@ -44,12 +45,14 @@ distinctSelections(const std::function<RDOlapDimensionSelection*(std::size_t)>& 
     return selections;
 }
 
+/// A dimension that the engine cannot name is not one that the grid uses.
 bool isDimensionUnused(const RDOlapGridDefinition& definition, IOlapDimension* dimension)
 {
+    ComPtr<IOlapDescriptor> descriptor;
     Bstr name;
-    Bstr uniqueName;
-    if (!dimension || failed(getDimensionNames(*dimension, name, uniqueName)))
-        return false;
+    if (!dimension || FAILED(dimension->descriptor(descriptor.put())) || !descriptor ||
+        FAILED(descriptor->name(name.put())))
+        return true;
     const auto named = [&](const RDOlapDimensionSelection* selection) {
         return selection->dimensionName() == name.view();
     };
@@ -229,13 +232,18 @@ Status levelRangeOf(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::
         return reportComError(OlapError::readingMetaDataFailed);
     if (FAILED(list->cursor(cursor.put())))
         return metaDataFailure();
-    for (VARIANT_BOOL end = VARIANT_TRUE; SUCCEEDED(cursor->atEnd(&end)) && !end;) {
+    // The first question's failure leaves the walk at its end; any later one fails it, rather than end it short.
+    VARIANT_BOOL end = VARIANT_TRUE;
+    static_cast<void>(cursor->atEnd(&end));
+    while (!end) {
         unsigned short level = 0;
         if (FAILED(cursor->levelNumber(&level)) || FAILED(cursor->next()))
             return metaDataFailure();
         if (lowest == 0 || level < lowest)
             lowest = level;
         highest = std::max<std::int32_t>(highest, level);
+        if (FAILED(cursor->atEnd(&end)))
+            return metaDataFailure();
     }
     return scope.close();
 }
@@ -489,12 +497,20 @@ Status openOlapGridViewpoint(RDOlapGridObject& grid)
     RETURN_IF_ERROR(bindGroups(*viewpoint, OlapAxisNumber::columns, definition.columns()));
     RETURN_IF_ERROR(bindGroups(*viewpoint, OlapAxisNumber::rows, definition.rows()));
     RETURN_IF_ERROR(bindTo(*viewpoint, OlapAxisNumber::slicer, [&](const auto& find) {
-        for (const auto& condition : definition.sliceConditions()) {
+        const auto bind = [&](RDOlapGridQualifyDimCondition* condition) {
             if (!condition)
-                continue;
+                return Status::ok;
             ComPtr<IOlapDimension> found;
             RETURN_IF_ERROR(find(condition->getDimensionField(), found));
             condition->setEngineDimension(found.get());
+            return Status::ok;
+        };
+        for (const auto& condition : definition.sliceConditions())
+            RETURN_IF_ERROR(bind(condition.get()));
+        // The heading's labels name the members of their own copies of the slices.
+        if (const RDOlapGridSectionHeadingObject* heading = grid.getHeading()) {
+            for (const auto& element : heading->elements())
+                RETURN_IF_ERROR(bind(element->getCondition()));
         }
         return Status::ok;
     }));

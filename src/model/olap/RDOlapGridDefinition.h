@@ -104,6 +104,8 @@ public:
     /// The levels of the innermost dimensions: the groups of the last runs.
     std::uint16_t getCellMatrixColumnCount() const override;
     std::uint16_t getCellMatrixRowCount() const override;
+    /// A column inserted at a place is laid out once it has its number and its level's formats, as a row is.
+    bool laysOutInsertedColumnAtOnce() const override { return false; }
 
     // Dimension runs, counted from 0 for the first
 

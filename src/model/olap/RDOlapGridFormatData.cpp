@@ -2,7 +2,12 @@
 
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "document/RDReportDocument.h"
+#include "document/ReportSavedData.h"
 #include "framework/Variant.h"
+#include "grids/DSValueGridManager.h"
+#include "model/RDReportDefinition.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/grid/RDGridObject.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "olap/OlapMessages.h"
@@ -156,8 +161,18 @@ Status applyFormatSnapshot(RDOlapGridDefinition& definition, const RDOlapGridFor
     auto& kept = definition.dimensionFormats();
     RETURN_IF_ERROR(applyLevels(definition.rows(), look.rowLevelKeys, look.levelSettings, kept));
     RETURN_IF_ERROR(applyLevels(definition.columns(), look.columnLevelKeys, look.levelSettings, kept));
-    definition.setMemberLabelKind(look.memberLabelKind);
-    if (RDGridObject* grid = definition.getOwner()) {
+    RDGridObject* grid = definition.getOwner();
+    if (look.memberLabelKind != definition.getMemberLabelKind()) {
+        definition.setMemberLabelKind(look.memberLabelKind);
+        // The grids read so far hold labels of the other kind.
+        if (grid) {
+            grid->notifyDependents(RDOlapValueGridDefinition::gridGroupsChanged);
+            RDReportDefinition* report = grid->getReportDefinition();
+            if (RDReportDocument* document = report ? report->getReportDocument() : nullptr)
+                document->savedData().olapGridManager().removeGridsOfObject(*grid);
+        }
+    }
+    if (grid) {
         grid->setCellMarginsShown(look.cellMarginsShown);
         grid->recalcLayout();
         static_cast<void>(grid->equalizeCells());

@@ -345,8 +345,10 @@ Status RDOlapGridSectionHeadingObject::applySliceFieldList(const RDOlapSliceFiel
     const bool kindChanged = m_placementKind != list.mode || force;
     m_placementKind = list.mode;
     m_optionFlag = list.flag;
+    // Whether the heading was laid out is asked before the elements, and with them its lines, are made again.
+    const bool hadLines = !m_lines.empty();
     RETURN_IF_ERROR(rebuildElements(list.fields));
-    if (kindChanged || m_lines.empty()) {
+    if (kindChanged || !hadLines) {
         setSize(getPlacement() == OlapHeadingPlacement::above ? defaultSizeAbove : defaultSizeBeside);
         m_headingWidth = getWidth();
     }
@@ -424,6 +426,8 @@ Status RDOlapGridSectionHeadingObject::buildElementTexts()
 Status RDOlapGridSectionHeadingObject::rebuildElements(const std::vector<FieldUse>& dimensionFields)
 {
     RETURN_IF_ERROR(updateFormatsFromElements());
+    // The lines point at the labels that go with the elements; the grid lays the heading out again.
+    destroyLines();
     clearElements();
     const SliceConditions* conditions = gridSliceConditions();
     for (const FieldUse& field : dimensionFields) {
@@ -494,11 +498,20 @@ Status RDOlapGridSectionHeadingObject::syncElementsWithGrid(const SliceCondition
             RETURN_IF_ERROR(element.setCondition(std::move(copy), *this));
             continue;
         }
-        // An element of a dimension that no longer slices the grid goes, and with it its label.
+        // An element of a dimension that no longer slices the grid goes. Its label leaves the lines at once, which
+        // are laid out again only later; unless the element is to be deleted, only its condition goes, and the label
+        // is kept with the replaced objects.
         std::unique_ptr<RDSectHeadElement> taken = std::move(m_elements[i]);
         m_elements.erase(m_elements.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!deleteElements)
+        if (const RDTextObject* label = taken->getTextObject()) {
+            for (const auto& line : m_lines)
+                std::erase(line->m_objects, label);
+        }
+        if (!deleteElements) {
             taken->releaseCondition();
+            if (std::unique_ptr<RDTextObject> label = taken->releaseTextObject())
+                m_replacedObjects.push_back(std::move(label));
+        }
     }
     return Status::ok;
 }

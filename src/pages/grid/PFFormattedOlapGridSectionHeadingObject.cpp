@@ -269,17 +269,16 @@ Status PFFormattedOlapGridSectionHeadingObject::formatRows(const PFFormatRequest
             return status;
         }
         if (placed.continuesOnNextPage()) {
-            // A row that the page cuts goes to the next page whole; the heading's first row stays on a page that it
-            // starts at the top of, which no other page would give more room.
-            if (index != firstRow || !request.atTop) {
+            // A row that reaches past the room stays, so that the page bottom cuts it between the lines of its
+            // labels; the next page goes on with it. One that came out empty leaves nothing to cut.
+            if (placed.isEmpty())
                 m_rows.pop_back();
-                m_nextRow = index;
-                m_untouched = false;
-                setContinuesOnNextPage(true);
-                m_height = index == firstRow ? 0 : offset - gap;
-                updateOuterRect();
-                return recordNextRow(request.nextState, index, false);
-            }
+            m_nextRow = index;
+            m_untouched = false;
+            setContinuesOnNextPage(true);
+            m_height = offset + placed.getHeight();
+            updateOuterRect();
+            return recordNextRow(request.nextState, index, false);
         }
         offset += placed.getHeight() + gap;
         ++index;

@@ -35,6 +35,7 @@ public:
     BlocksReading blocksReadingOf(RDFieldDefinition&) const override { return BlocksReading::runsSomething; }
     bool readsBlocksAlone(BlocksReading) const override { return false; }
     bool readFixedValue(RDFieldDefinition&, FieldPlaceHint&, const void*&) const override { return false; }
+    bool readValueInPlace(RDFieldDefinition&, FieldPlaceHint&, const void*&) const override { return false; }
 
     // Each takes a reference of the new object and lets go of the old one.
     void setRunningTotalContext(RunningTotalValues* context);

@@ -191,6 +191,15 @@ const DSFieldSlot* DSRecordBuffer::findHintedSlot(RDFieldDefinition& field, Fiel
         hint.fixedSize = static_cast<std::uint8_t>(size);
         hint.alignmentMask = static_cast<std::uint8_t>(valueAlignment(type) - 1);
         hint.inFormulaBlock = field.isFormulaField();
+    } else if (slot && slot->kind == FieldSlotKind::stored && !field.isSummaryField() && type == ValueType::string &&
+               slot->index < source->getRecordSlotCounts().storedSlotCount) {
+        hint.offset = slot->recordOffset;
+        hint.presenceBit = slot->nullBit;
+        hint.alignmentMask = static_cast<std::uint8_t>(valueAlignment(type) - 1);
+        hint.inFormulaBlock = field.isFormulaField();
+        hint.storedText = true;
+        // As getStoredValue reads the mark: only a field declared long enough can hold it.
+        hint.textMayLieBeside = field.getLength() >= static_cast<std::int32_t>(longValueLimit);
     }
     return slot;
 }
@@ -198,6 +207,35 @@ const DSFieldSlot* DSRecordBuffer::findHintedSlot(RDFieldDefinition& field, Fiel
 bool DSRecordBuffer::readFixedValue(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
 {
     return hintedSlot(field, hint) && readFixedInPlace(hint, bytes);
+}
+
+bool DSRecordBuffer::readValueInPlace(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
+{
+    if (!hintedSlot(field, hint))
+        return false;
+    return hint.storedText ? readStoredTextInPlace(hint, bytes) : readFixedInPlace(hint, bytes);
+}
+
+bool DSRecordBuffer::readStoredTextInPlace(const FieldPlaceHint& hint, const void*& bytes) const
+{
+    // As readFixedInPlace, and as getStoredValue answers a text: it ends within its block, and a text off its
+    // boundary is answered from a copy, which the whole lookup makes.
+    if (m_isAtEnd || !isDatabasePartLoaded() || !isFormulaPartLoaded())
+        return false;
+    const std::span<const std::uint8_t> block =
+        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    if (hint.offset >= block.size() || !isPresent(block, hint.presenceBit))
+        return false;
+    const std::uint8_t* at = block.data() + hint.offset;
+    const std::size_t textBytes = textBytesIn(block, hint.offset);
+    if ((reinterpret_cast<std::uintptr_t>(at) & hint.alignmentMask) != 0 || textBytes == 0)
+        return false;
+    // A text kept beside the record leaves a mark that begins as the empty text: an empty one of such a field is
+    // the lookup's to tell from the mark.
+    if (hint.textMayLieBeside && textBytes == sizeof(wchar_t))
+        return false;
+    bytes = at;
+    return true;
 }
 
 bool DSRecordBuffer::readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const

@@ -69,6 +69,12 @@ public:
     /// fetched, a part not loaded, a record at the end), which getFieldValue answers as ever; it answers the same
     /// bytes for the values that this answers.
     virtual bool readFixedValue(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const;
+    /// The same for a reader that keeps the bytes until the record moves on: a value of a fixed size as
+    /// readFixedValue answers it, or a text that the record holds in its stored block, present, whole and on its
+    /// boundary, at the same place as getFieldValue's value points (nothing is copied, so the two are the same bytes).
+    /// False where getFieldValue must answer (a text off its boundary, beside the record or empty where it could be
+    /// beside it, a null, ...).
+    virtual bool readValueInPlace(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const;
     /// Whether getFieldValue would only read the field's value out of the record's blocks as they are: a stored
     /// value of a short type, with nothing to load, no long text to fetch and no null to turn into its default. Such
     /// a reading changes nothing and cannot fail, so a reader that only wants its side effects may leave it out.
@@ -176,6 +182,8 @@ private:
     const DSFieldSlot* findHintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const;
     /// readFixedValue with the hint up to date.
     bool readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const;
+    /// readValueInPlace of a stored text, with the hint up to date.
+    bool readStoredTextInPlace(const FieldPlaceHint& hint, const void*& bytes) const;
     /// Forgets the record's number, place among the saved records and group marks.
     void clearPosition();
     /// getValueBytes of a field that is not a summary, with its slot found (null for a field without one).

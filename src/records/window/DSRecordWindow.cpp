@@ -672,6 +672,15 @@ bool DSRecordWindow::readFixedFieldValueAt(RecordPosition position, RDFieldDefin
     return record && record->readFixedValue(field, hint, bytes);
 }
 
+bool DSRecordWindow::readCurrentValueInPlace(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
+{
+    if (!m_dataSource || field.getFieldKind() == FieldKind::parameter ||
+        field.getFieldKind() == FieldKind::runningTotal)
+        return false;
+    const DSRecordBuffer* record = buffer(Which::current);
+    return record && record->readValueInPlace(field, hint, bytes);
+}
+
 Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,
                                         std::vector<FieldValueRef>& values, std::vector<RangeBounds>& bounds)
 {

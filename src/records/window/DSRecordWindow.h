@@ -125,6 +125,9 @@ public:
     /// The same with what the current record's buffer said of the field before (blocksReadingOf), for a record read
     /// through the same source; null to ask it now.
     bool readsCurrentBlocksAlone(RDFieldDefinition& field, const BlocksReading* known) const;
+    /// The current record's value of the field where it lies in the record's blocks, good until the window moves
+    /// on (DSRecordBuffer::readValueInPlace); false where getCurrentValue must answer.
+    bool readCurrentValueInPlace(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const;
     Status getPreviousValue(RDFieldDefinition& field, FieldValueRef& value)
     {
         return getFieldValue(field, value, Which::previous);

@@ -21,6 +21,7 @@
 #include "ui/dialogs/ControlState.h"
 #include "ui/group-expert/GroupExpertIds.h"
 #include "ui/group-expert/GroupExpertMessages.h"
+#include "ui/select-expert/ControlGroupExchange.h"
 
 #include <algorithm>
 #include <span>
@@ -37,6 +38,11 @@ constexpr std::size_t mostNameChars = 255;
 constexpr std::size_t mostValueChars = 50;
 /// Posted when the operator list closes: the list keeps the focus until its closing is done.
 constexpr UINT operatorListClosedMessage = WM_APP + 1;
+
+/// In Japanese and Korean the operator with its buttons and the values change sides.
+constexpr int operatorGroup[] = {namedGroupOperatorList, namedGroupAddButton, namedGroupRemoveButton};
+constexpr int valueGroup[] = {namedGroupFirstValue, namedGroupSecondValue, namedGroupValueList, namedGroupAnd,
+                              namedGroupPeriodList};
 
 struct OperatorEntry
 {
@@ -272,6 +278,7 @@ BOOL VDefineNamedGroupDialog::onInitDialog()
     SendDlgItemMessageW(dialog, namedGroupNameEdit, EM_LIMITTEXT, mostNameChars, 0);
     SendDlgItemMessageW(dialog, namedGroupFirstValue, CB_LIMITTEXT, mostValueChars, 0);
     SendDlgItemMessageW(dialog, namedGroupSecondValue, CB_LIMITTEXT, mostValueChars, 0);
+    exchangeControlGroups(dialog, operatorGroup, valueGroup, true);
     setItemText(dialog, namedGroupNameEdit, m_name);
     rebuildTabs();
     showTerm(0);

@@ -29,6 +29,7 @@
 #include "ui/field-dialogs/VChooseFieldDialog.h"
 #include "ui/format-pages/VNamedColourComboBox.h"
 #include "ui/highlighting/HighlightingDialogMessages.h"
+#include "ui/select-expert/ControlGroupExchange.h"
 #include "ui/highlighting/HighlightingIds.h"
 #include "ui/parameter-dialogs/ParameterValueChecks.h"
 
@@ -215,6 +216,32 @@ std::wstring VHighlightingExpert::conditionText(const HighlightingItem& item)
     return name;
 }
 
+namespace {
+
+/// In a Japanese or Korean user interface the labels go to the right of their inputs, the operator below the values,
+/// and the word "and" below the label of the values.
+void exchangeForJapaneseOrKorean(HWND dialog)
+{
+    static constexpr int labels[] = {highlightingValueOfLabel, highlightingOperatorLabel, highlightingAnd,
+                                     highlightingValueLabel};
+    static constexpr int inputs[] = {highlightingValueOf,     highlightingOperator,  highlightingLowerPicker,
+                                     highlightingUpperPicker, highlightingLowerEdit, highlightingUpperEdit};
+    static constexpr int operatorList[] = {highlightingOperator};
+    static constexpr int values[] = {highlightingLowerPicker, highlightingUpperPicker, highlightingLowerEdit,
+                                     highlightingUpperEdit,   highlightingAnd,         highlightingValueLabel};
+    static constexpr int andWord[] = {highlightingAnd};
+    static constexpr int valueLabel[] = {highlightingValueLabel};
+    if (!isJapaneseOrKoreanUi())
+        return;
+    exchangeControlGroups(dialog, labels, inputs, true);
+    exchangeControlGroups(dialog, operatorList, values, false);
+    exchangeControlGroups(dialog, andWord, valueLabel, false);
+    HWND andControl = GetDlgItem(dialog, highlightingAnd);
+    SetWindowLongPtrW(andControl, GWL_STYLE, GetWindowLongPtrW(andControl, GWL_STYLE) & ~LONG_PTR{SS_RIGHT});
+}
+
+} // namespace
+
 BOOL VHighlightingExpert::onInitDialog()
 {
     CSResizeDialog::onInitDialog();
@@ -222,6 +249,7 @@ BOOL VHighlightingExpert::onInitDialog()
     // The arrows take the size of their pictures before the layout learns their places.
     m_up.attach(highlightingUpButton, dialog);
     m_down.attach(highlightingDownButton, dialog);
+    exchangeForJapaneseOrKorean(dialog);
     // The list grows with the dialog; the editor keeps its width at the right and grows in height. The frames draw
     // only their lines: the dialog paints what lies inside them.
     addControl(highlightingListFrame, {1, 1, 0, 0}, false);
@@ -472,6 +500,33 @@ void VHighlightingExpert::showUpperValue(HighlightOperator op)
     show(dialog, highlightingUpperPicker, range && m_pickerMode);
     show(dialog, highlightingLowerEdit, !m_pickerMode);
     show(dialog, highlightingLowerPicker, m_pickerMode);
+    // Below the values, the operator list takes the place of the upper value while that is hidden.
+    if (isJapaneseOrKoreanUi() && m_operatorInUpperPlace == range)
+        exchangeOperatorAndUpperValue();
+}
+
+void VHighlightingExpert::exchangeOperatorAndUpperValue()
+{
+    HWND dialog = handle();
+    RECT operatorBase{}, upperBase{};
+    if (!layout().getBaseRect(highlightingOperator, operatorBase) ||
+        !layout().getBaseRect(highlightingUpperEdit, upperBase))
+        return;
+    // Both follow the dialog's size alike, so that they change places where they are as in the layout's base.
+    const int dx = upperBase.left - operatorBase.left, dy = upperBase.top - operatorBase.top;
+    for (const auto& [id, sign] : {std::pair{highlightingOperator, 1}, std::pair{highlightingUpperEdit, -1}}) {
+        HWND control = GetDlgItem(dialog, id);
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        SetWindowPos(control, nullptr, place.left + sign * dx, place.top + sign * dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    OffsetRect(&operatorBase, dx, dy);
+    OffsetRect(&upperBase, -dx, -dy);
+    layout().update(highlightingOperator, operatorBase, {0, 0, 1, 0}, true);
+    layout().update(highlightingUpperEdit, upperBase, {0, 0, 1, 0}, true);
+    m_operatorInUpperPlace = !m_operatorInUpperPlace;
 }
 
 void VHighlightingExpert::loadSelected()

@@ -76,6 +76,7 @@ private:
     void refreshEntries();
     void enableEditor(bool enabled);
     void showUpperValue(HighlightOperator op);
+    void exchangeOperatorAndUpperValue();
     void updateButtons();
     bool pickerMode() const { return m_pickerMode; }
     int lowerControl() const;
@@ -111,6 +112,8 @@ private:
     bool m_lowerValid = true;
     bool m_upperValid = true;
     bool m_pickerMode = false;
+    /// In a Japanese or Korean interface: the operator list stands where the upper value stands for a range.
+    bool m_operatorInUpperPlace = false;
     bool m_loading = false;
     int m_valueOfChoice = 0;
     int m_shown = -1;

@@ -1,11 +1,15 @@
 #include "ui/select-expert/ControlGroupExchange.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
 namespace zentyr::ui {
 namespace {
+
+/// The language fixed for this process; 0 for none.
+std::atomic<LANGID> fixedLanguage{0};
 
 /// The control's rectangle in the dialog's client coordinates.
 RECT placeOf(HWND dialog, HWND control)
@@ -72,9 +76,20 @@ void repairTabOrder(HWND dialog, std::span<const int> first, std::span<const int
 
 } // namespace
 
+LANGID userInterfaceLanguage()
+{
+    const LANGID fixed = fixedLanguage.load();
+    return fixed ? fixed : GetUserDefaultUILanguage();
+}
+
+void fixUserInterfaceLanguage(LANGID language)
+{
+    fixedLanguage.store(language);
+}
+
 bool isJapaneseOrKoreanUi()
 {
-    const LANGID language = PRIMARYLANGID(GetUserDefaultUILanguage());
+    const LANGID language = PRIMARYLANGID(userInterfaceLanguage());
     return language == LANG_JAPANESE || language == LANG_KOREAN;
 }
 

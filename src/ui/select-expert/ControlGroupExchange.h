@@ -10,6 +10,14 @@
 
 namespace zentyr::ui {
 
+/// The language of the user interface: the one place where the dialogs read it. It is the system's
+/// (`GetUserDefaultUILanguage`) unless a language was fixed for this process.
+LANGID userInterfaceLanguage();
+
+/// Fixes the answer of `userInterfaceLanguage` for this process, so that a test program can lay its dialogs out as in
+/// that language; 0 gives the system's answer back.
+void fixUserInterfaceLanguage(LANGID language);
+
 /// Whether the user interface's language is Japanese or Korean.
 bool isJapaneseOrKoreanUi();
 

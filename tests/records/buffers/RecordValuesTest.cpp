@@ -616,6 +616,88 @@ TEST(PackedRecordValues, AFixedSizeValueReadAtEveryRecordIsTheValueObjectsOwnOrL
     linked->release();
 }
 
+// A record export keeps a value until the record moves on, so a text too is answered where it lies in the block: the
+// very bytes that the lookup's value object points at. The lookup's alone are a text off its boundary (which it
+// copies), one that does not end within its block, a null, and in a field long enough to hold the mark of a text kept
+// beside the record, the mark and the empty text that it begins as; a value of a fixed size is answered as
+// readFixedValue answers it.
+TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
+{
+    // Each case lays the slots out anew, as a new run does.
+    const auto layOut = [&](std::uint32_t textOffset) {
+        source.counts.reset(report.definition());
+        source.slots.clear();
+        source.addStored(*amount, 8);
+        source.addStored(*customer, textOffset);
+        source.addStored(*remarks, textOffset);
+        source.addStored(*formula, 8);
+    };
+    enum class Holds { text, null, unterminated, longMark };
+    struct Case
+    {
+        const wchar_t* name;
+        RDFieldDefinition* field;
+        std::uint32_t offset;
+        Holds holds;
+        std::wstring_view text;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {L"a text on its boundary", customer, 16, Holds::text, L"Ann Smith", true},
+        {L"the empty text", customer, 16, Holds::text, L"", true},
+        {L"a null", customer, 16, Holds::null, L"", false},
+        {L"a text off its boundary", customer, 21, Holds::text, L"Bob", false},
+        {L"a text that runs to the block's end", customer, 16, Holds::unterminated, L"", false},
+        {L"a text of a long field", remarks, 16, Holds::text, L"Long", true},
+        {L"the empty text of a long field", remarks, 16, Holds::text, L"", false},
+        {L"the mark of a text beside the record", remarks, 16, Holds::longMark, L"", false},
+    };
+    source.longText = std::wstring(600, L'x');
+    HeldBuffer buffer(source);
+    std::map<RDFieldDefinition*, FieldPlaceHint> hints;
+    for (const Case& each : cases) {
+        layOut(each.offset);
+        source.values.assign(64, 0);
+        const double hundredths = 4200;
+        FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+        const DSFieldSlot& slot = source.slots[each.field];
+        std::uint8_t markBytes[8] = {};
+        writeLongValueMarker(markBytes);
+        if (each.holds == Holds::text || each.holds == Holds::unterminated)
+            FakeRecordSource::put(source.values, slot, std::wstring(each.text).c_str(),
+                                  (each.text.size() + 1) * sizeof(wchar_t));
+        if (each.holds == Holds::longMark)
+            FakeRecordSource::put(source.values, slot, markBytes, sizeof markBytes);
+        if (each.holds == Holds::unterminated) {
+            source.values.resize(slot.recordOffset + 8);
+            std::fill(source.values.begin() + slot.recordOffset, source.values.end(), 'x');
+        }
+        buffer->setPartsLoaded(false);
+        ASSERT_TRUE(get(*buffer, *amount)) << each.name;
+        // The formulas' part is loaded too: a part not loaded is the lookup's to load.
+        get(*buffer, *formula);
+        const void* bytes = nullptr;
+        const bool inPlace = buffer->readValueInPlace(*each.field, hints[each.field], bytes);
+        EXPECT_EQ(inPlace, each.inPlace) << each.name;
+        const FieldValueRef value = get(*buffer, *each.field);
+        if (inPlace) {
+            const void* expected = nullptr;
+            ASSERT_TRUE(value) << each.name;
+            ASSERT_OK(value->getValue(expected));
+            EXPECT_EQ(bytes, expected) << each.name;
+            EXPECT_EQ(textOf(value), each.text) << each.name;
+        }
+        EXPECT_EQ(bool(value), each.holds == Holds::text || each.holds == Holds::longMark) << each.name;
+        ASSERT_TRUE(buffer->readValueInPlace(*amount, hints[amount], bytes)) << each.name;
+        EXPECT_EQ(valueAs<double>(bytes), hundredths) << each.name;
+        // The hint of a text answers nothing to the readers of fixed-size values.
+        EXPECT_FALSE(buffer->readFixedValue(*each.field, hints[each.field], bytes)) << each.name;
+    }
+    buffer->setAtEnd(true);
+    const void* bytes = nullptr;
+    EXPECT_FALSE(buffer->readValueInPlace(*customer, hints[customer], bytes));
+}
+
 TEST_F(RecordValuesTest, EachLayoutIsNumberedAnew)
 {
     DSRecordSlotCounts first;

@@ -71,8 +71,11 @@ Status RDFormatOlapGridCommand::prepare()
         return Status::notSupported;
     RETURN_IF_ERROR(m_before.captureFromGrid(*grid, !m_headingUnchanged));
     RETURN_IF_ERROR(takeFormatSnapshot(grid->olapDefinition(), m_beforeLook));
-    if (IOlapObject* view = m_after.view())
-        RETURN_IF_ERROR(refreshLevelKeys(m_afterLook, *view, grid->getCubeInfo()));
+    // Without the edit's viewpoint there are no axes to read the look's levels from, nor a view for the grid.
+    IOlapObject* view = m_after.view();
+    if (!view)
+        return reportError(OlapError::cannotOpenCube);
+    RETURN_IF_ERROR(refreshLevelKeys(m_afterLook, *view, grid->getCubeInfo()));
     return m_beforeLabels.capture(*grid);
 }
 
@@ -82,8 +85,8 @@ void RDFormatOlapGridCommand::announceContent(RDOlapGridObject& grid) const
     getReport().updateViews(ViewHint::objectContent, &change);
 }
 
-void RDFormatOlapGridCommand::applyState(RDOlapGridObject& grid, IOlapObject* view, const OlapGridFieldEntries& entries,
-                                         const SliceConditions& conditions) const
+Status RDFormatOlapGridCommand::applyState(RDOlapGridObject& grid, IOlapObject* view,
+                                           const OlapGridFieldEntries& entries, const SliceConditions& conditions) const
 {
     RDOlapGridDefinition& definition = grid.olapDefinition();
     // The fields that the grid names stay while its groups are made again, so that those that it names afterwards
@@ -94,7 +97,7 @@ void RDFormatOlapGridCommand::applyState(RDOlapGridObject& grid, IOlapObject* vi
     // Field entries that come or go change whether each group has a grid of its own: what was kept by group goes.
     if (definition.hasFieldEntries() == entries.empty())
         grid.discardSavedData();
-    ignoreStatus(definition.setState(view, entries, conditions));
+    return definition.setState(view, entries, conditions);
 }
 
 Status RDFormatOlapGridCommand::applyLook(RDOlapGridObject& grid, const RDOlapGridFormatData& look) const
@@ -128,7 +131,7 @@ Status RDFormatOlapGridCommand::execute()
     OlapGridFieldEntries entries;
     ComPtr<IOlapObject> view;
     RETURN_IF_ERROR(m_after.restoreToLists(conditions, headingFields, entries, view, *report.getFieldManager()));
-    applyState(*grid, view.get(), entries, conditions);
+    RETURN_IF_ERROR(applyState(*grid, view.get(), entries, conditions));
     if (RDOlapGridSectionHeadingObject* heading = grid->getHeading()) {
         if (!m_headingUnchanged && headingFields)
             RETURN_IF_ERROR(heading->applySliceFieldList(*headingFields, false));
@@ -175,7 +178,7 @@ Status RDFormatOlapGridCommand::undo()
     OlapGridFieldEntries entries;
     ComPtr<IOlapObject> view;
     RETURN_IF_ERROR(m_before.restoreWithHeading(conditions, heading.get(), entries, view, *report.getFieldManager()));
-    applyState(*grid, view.get(), entries, conditions);
+    RETURN_IF_ERROR(applyState(*grid, view.get(), entries, conditions));
     if (heading)
         grid->setSectionHeading(std::move(heading));
     RETURN_IF_ERROR(applyLook(*grid, m_beforeLook));

@@ -48,8 +48,8 @@ public:
 
 private:
     /// The rule for field entries, then the viewpoint, slices and entries to the grid.
-    void applyState(RDOlapGridObject& grid, IOlapObject* view, const OlapGridFieldEntries& entries,
-                    const SliceConditions& conditions) const;
+    Status applyState(RDOlapGridObject& grid, IOlapObject* view, const OlapGridFieldEntries& entries,
+                      const SliceConditions& conditions) const;
     Status applyLook(RDOlapGridObject& grid, const RDOlapGridFormatData& look) const;
     void announceContent(RDOlapGridObject& grid) const;
 

@@ -43,7 +43,8 @@ Status appendAxis(RDOlapGridDefinition& definition, IOlapObject& view, OlapAxisN
 RDInsertOlapGridCommand::RDInsertOlapGridCommand(RDReportDocument& document, const RDOlapCubeInfo& cube,
                                                  IOlapObject* view, const OlapGridFieldEntries& fieldEntries,
                                                  const SliceConditions& sliceConditions,
-                                                 const RDOlapGridFormatData& look, const RDSection& section,
+                                                 const RDOlapGridFormatData& look,
+                                                 const RDOlapSliceFieldList* headingFields, const RDSection& section,
                                                  const TwipsRect& rect)
     : RDInsertObjectCommand(document, ObjectCommandText::insertOlapGrid, section, rect), m_look(look)
 {
@@ -54,7 +55,7 @@ RDInsertOlapGridCommand::RDInsertOlapGridCommand(RDReportDocument& document, con
         m_status = Status::memoryFull;
         return;
     }
-    m_status = m_image.captureFromLists(sliceConditions, nullptr, fieldEntries, view);
+    m_status = m_image.captureFromLists(sliceConditions, headingFields, fieldEntries, view);
 }
 
 RDInsertOlapGridCommand::~RDInsertOlapGridCommand() = default;
@@ -90,13 +91,15 @@ Status RDInsertOlapGridCommand::buildGrid(RDOlapGridObject& grid)
     if (!report)
         return Status::notSupported;
     ComPtr<IOlapObject> view;
-    std::optional<RDOlapSliceFieldList> headingFields; // none: the image was taken without one
+    std::optional<RDOlapSliceFieldList> headingFields;
     RETURN_IF_ERROR(m_image.restoreToLists(definition.sliceConditions(), headingFields, definition.fieldEntries(), view,
                                            *report->getFieldManager()));
     definition.setViewpoint(view.get());
     RETURN_IF_ERROR(appendAxis(definition, *view, OlapAxisNumber::rows));
     RETURN_IF_ERROR(appendAxis(definition, *view, OlapAxisNumber::columns));
     RETURN_IF_ERROR(definition.ensureSummaryField());
+    if (RDOlapGridSectionHeadingObject* heading = grid.getHeading(); heading && headingFields)
+        RETURN_IF_ERROR(heading->applySliceFieldList(*headingFields, false));
     RETURN_IF_ERROR(applyFormatSnapshot(definition, m_look));
     grid.recalcLayout();
     return Status::ok;

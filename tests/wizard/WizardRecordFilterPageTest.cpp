@@ -6,14 +6,11 @@
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/ui/InterfaceLanguage.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 #include "ui/select-expert/VSelectionCriteriaControl.h"
 
 #include <gmock/gmock.h>
-
-#include <cstddef>
-#include <cstring>
-#include <string_view>
 
 namespace zentyr::ui {
 namespace {
@@ -48,73 +45,6 @@ std::wstring comboText(HWND page, int id)
     if (at >= 0)
         SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
     return text;
-}
-
-using LanguageAnswer = LANGID(WINAPI*)();
-
-/// This program's entry of the system's function that answers the user interface's language. The system's answer is
-/// fixed as a program starts, so a test gives its own through this entry.
-BYTE* importedInterfaceLanguage()
-{
-    auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
-         ++module) {
-        // The linker need not align the tables of names and entries to a pointer's size: they are read by copy.
-        const BYTE* names = base + module->OriginalFirstThunk;
-        BYTE* entries = base + module->FirstThunk;
-        for (;; names += sizeof(ULONG_PTR), entries += sizeof(ULONG_PTR)) {
-            ULONG_PTR name = 0;
-            std::memcpy(&name, names, sizeof name);
-            if (!name)
-                break;
-            if (IMAGE_SNAP_BY_ORDINAL(name))
-                continue;
-            const auto* byName = reinterpret_cast<const char*>(base + name + offsetof(IMAGE_IMPORT_BY_NAME, Name));
-            if (std::string_view(byName) == "GetUserDefaultUILanguage")
-                return entries;
-        }
-    }
-    return nullptr;
-}
-
-/// The user interface's language that the code of this program sees while the object lives.
-class InterfaceLanguage
-{
-public:
-    explicit InterfaceLanguage(LANGID language) : m_kept(replace(&given)) { s_language = language; }
-    ~InterfaceLanguage() { replace(m_kept); }
-    InterfaceLanguage(const InterfaceLanguage&) = delete;
-    InterfaceLanguage& operator=(const InterfaceLanguage&) = delete;
-
-private:
-    static LANGID WINAPI given() { return s_language; }
-    static LanguageAnswer replace(LanguageAnswer answer)
-    {
-        BYTE* const entry = importedInterfaceLanguage();
-        if (!entry)
-            return answer;
-        DWORD protection = 0;
-        VirtualProtect(entry, sizeof answer, PAGE_READWRITE, &protection);
-        LanguageAnswer kept = nullptr;
-        std::memcpy(&kept, entry, sizeof kept);
-        std::memcpy(entry, &answer, sizeof answer);
-        VirtualProtect(entry, sizeof answer, protection, &protection);
-        return kept;
-    }
-
-    static inline LANGID s_language = 0;
-    LanguageAnswer m_kept;
-};
-
-RECT controlPlace(HWND page, int id)
-{
-    RECT place{};
-    GetWindowRect(GetDlgItem(page, id), &place);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
-    return place;
 }
 
 struct RecordFilterPage : test::ChoicePageTest
@@ -242,38 +172,42 @@ TEST_F(RecordFilterPage, BackGoesToThePageThatTheChoicesLeadThrough)
     }
 }
 
+// In a Japanese or Korean user interface the condition's operator goes below its values and their buttons; in
+// English the template's layout stays. The tab key visits the operator first in both.
 TEST_F(RecordFilterPage, InJapaneseAndKoreanTheOperatorGoesBelowTheValues)
 {
-    struct Row
-    {
-        const char* name;
-        LANGID language;
-        bool exchanged;
-    };
-    const Row rows[] = {
-        {"English", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), false},
-        {"Japanese", MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), true},
-        {"Korean", MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN), true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const InterfaceLanguage language(row.language);
-        ASSERT_EQ(GetUserDefaultUILanguage(), row.language);
-        RECT operatorPlace{}, addPlace{}, listPlace{};
+    static constexpr int operatorGroup[] = {criteriaOperator};
+    static constexpr int valueGroup[] = {criteriaAdd,       criteriaRemove, criteriaFirstValue, criteriaSecondValue,
+                                         criteriaValueList, criteriaAnd,    criteriaPeriod};
+    static constexpr int all[] = {criteriaOperator,    criteriaPeriod,    criteriaFirstValue, criteriaAnd,
+                                  criteriaSecondValue, criteriaValueList, criteriaAdd,        criteriaRemove};
+    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
+        const test::InterfaceLanguage fixed(language);
         driver.then([&](HWND sheet) {
             HWND page = currentPage(sheet);
-            operatorPlace = controlPlace(page, criteriaOperator);
-            addPlace = controlPlace(page, criteriaAdd);
-            listPlace = controlPlace(page, criteriaValueList);
+            places = test::placesOf(page, all);
+            order = test::keyboardOrder(page, all);
             DialogDriver::click(sheet, IDCANCEL);
         });
         EXPECT_EQ(run(), IDCANCEL);
-        if (row.exchanged) {
-            EXPECT_GE(operatorPlace.top, addPlace.bottom) << "the values and their buttons come first";
-            EXPECT_EQ(operatorPlace.bottom, listPlace.bottom) << "the operator ends where the values did";
-        } else {
-            EXPECT_EQ(operatorPlace.top, addPlace.top) << "the template's places";
-        }
+    };
+    test::Places english;
+    std::vector<int> englishOrder;
+    layOut(test::english, english, englishOrder);
+    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
+    EXPECT_EQ(english.at(criteriaOperator).top, english.at(criteriaAdd).top);
+
+    // The operator moves down by the difference of the bottom edges; the values, which start level with it, stay.
+    test::Places expected = english;
+    test::exchangePlaces(expected, operatorGroup, valueGroup, false);
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        test::Places places;
+        std::vector<int> order;
+        layOut(language, places, order);
+        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
+        EXPECT_GT(places.at(criteriaOperator).top, places.at(criteriaAdd).bottom);
+        EXPECT_THAT(order, testing::ElementsAreArray(all));
     }
 }
 

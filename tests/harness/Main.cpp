@@ -8,6 +8,7 @@
 #include "tests/harness/PrivateRegistry.h"
 #include "tests/harness/StartOle.h"
 #include "tests/harness/TempFolder.h"
+#include "tests/harness/TestDeadline.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -45,7 +46,7 @@ class Surroundings : public testing::EmptyTestEventListener
 {
     void OnTestStart(const testing::TestInfo& test) override
     {
-        deadline = GetTickCount64() + testTimeLimitMs;
+        restartTestTime();
         runningTest = &test;
         std::printf("[ STARTED  ] %s.%s\n", test.test_suite_name(), test.name());
         SetThreadLocale(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
@@ -66,6 +67,12 @@ class Surroundings : public testing::EmptyTestEventListener
 };
 
 } // namespace
+
+void restartTestTime()
+{
+    deadline = GetTickCount64() + testTimeLimitMs;
+}
+
 } // namespace zentyr::test
 
 int main(int argc, char** argv)

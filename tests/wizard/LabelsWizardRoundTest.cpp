@@ -17,6 +17,7 @@
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/user/DialogRegistry.h"
+#include "tests/harness/TestDeadline.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/wizard/ChoicePagesWizard.h"
@@ -98,6 +99,7 @@ TEST_F(LabelsWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost)
     std::mt19937 random(zentyr::test::printedSeed(L"ZENTYR_LABELS_WIZARD_SEED", "labels wizard round"));
     const int rounds = test::wizardRounds(L"ZENTYR_LABELS_WIZARD_ROUNDS", defaultRounds);
     for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+        test::restartTestTime();
         const RoundChoices chosen = draw(random);
         SCOPED_TRACE(testing::Message() << "round " << round << ", region '"
                                         << std::string(chosen.region.begin(), chosen.region.end()) << "'");

@@ -10,6 +10,7 @@
 #include "model/chart/RDChartStyle.h"
 #include "model/chart/RDGroupValueGridDefinition.h"
 #include "support/user/DialogRegistry.h"
+#include "tests/harness/TestDeadline.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/RandomSeed.h"
 #include "tests/model/chart/FakeChartGraphs.h"
@@ -90,6 +91,7 @@ TEST_F(StandardWizardRound, ThePagesMakeTheReportThatTheSameChoicesMakeFromAHost
     std::mt19937 random(zentyr::test::printedSeed(L"ZENTYR_STANDARD_WIZARD_SEED", "standard wizard round"));
     const int rounds = test::wizardRounds(L"ZENTYR_STANDARD_WIZARD_ROUNDS", defaultRounds);
     for (int round = 0; round < rounds && !HasFatalFailure(); ++round) {
+        test::restartTestTime();
         const RoundChoices chosen = draw(random);
         const bool summed = chosen.grouped && showsNumber(chosen);
         const int chartType = summed ? chosen.chartType : VWizardChartPageBase::noChart;

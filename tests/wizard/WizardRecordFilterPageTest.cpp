@@ -1,10 +1,12 @@
 // The report wizard's record filter page, driven by control id: a field added once, whose condition the page writes
 // into the report's record selection formula as it is left; a row taken away takes its tests out of the formula at
-// once, even when the wizard is then cancelled; and where Back goes by the choices.
+// once, even when the wizard is then cancelled; where Back goes by the choices; and the condition's controls of a
+// Japanese or Korean user interface.
 
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/ui/InterfaceLanguage.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 #include "ui/select-expert/VSelectionCriteriaControl.h"
 
@@ -167,6 +169,45 @@ TEST_F(RecordFilterPage, BackGoesToThePageThatTheChoicesLeadThrough)
                       }),
                   IDCANCEL);
         EXPECT_EQ(back, row.back);
+    }
+}
+
+// In a Japanese or Korean user interface the condition's operator goes below its values and their buttons; in
+// English the template's layout stays. The tab key visits the operator first in both.
+TEST_F(RecordFilterPage, InJapaneseAndKoreanTheOperatorGoesBelowTheValues)
+{
+    static constexpr int operatorGroup[] = {criteriaOperator};
+    static constexpr int valueGroup[] = {criteriaAdd,       criteriaRemove, criteriaFirstValue, criteriaSecondValue,
+                                         criteriaValueList, criteriaAnd,    criteriaPeriod};
+    static constexpr int all[] = {criteriaOperator,    criteriaPeriod,    criteriaFirstValue, criteriaAnd,
+                                  criteriaSecondValue, criteriaValueList, criteriaAdd,        criteriaRemove};
+    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
+        const test::InterfaceLanguage fixed(language);
+        driver.then([&](HWND sheet) {
+            HWND page = currentPage(sheet);
+            places = test::placesOf(page, all);
+            order = test::keyboardOrder(page, all);
+            DialogDriver::click(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(run(), IDCANCEL);
+    };
+    test::Places english;
+    std::vector<int> englishOrder;
+    layOut(test::english, english, englishOrder);
+    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
+    EXPECT_EQ(english.at(criteriaOperator).top, english.at(criteriaAdd).top);
+
+    // The operator moves down by the difference of the bottom edges; the values, which start level with it, stay.
+    test::Places expected = english;
+    test::exchangePlaces(expected, operatorGroup, valueGroup, false);
+    for (const LANGID language : {test::japanese, test::korean}) {
+        SCOPED_TRACE(language);
+        test::Places places;
+        std::vector<int> order;
+        layOut(language, places, order);
+        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
+        EXPECT_GT(places.at(criteriaOperator).top, places.at(criteriaAdd).bottom);
+        EXPECT_THAT(order, testing::ElementsAreArray(all));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/errors/ErrorChain.h"
 #include "ui/controls/tree/TreeMessages.h"
 #include "ui/dialogs/ControlState.h"
+#include "ui/select-expert/ControlGroupExchange.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/WizardIds.h"
 #include "ui/wizard/WizardMessages.h"
@@ -21,6 +22,12 @@ namespace zentyr::ui {
 namespace {
 
 constexpr unsigned recordFilterHeaderPicture = 19321;
+
+/// In Japanese and Korean the condition's operator and its values (with the buttons beside them) change places, the
+/// one above the other.
+constexpr int operatorGroup[] = {criteriaOperator};
+constexpr int valueGroup[] = {criteriaAdd,       criteriaRemove, criteriaFirstValue, criteriaSecondValue,
+                              criteriaValueList, criteriaAnd,    criteriaPeriod};
 
 } // namespace
 
@@ -46,6 +53,7 @@ BOOL VWizardRecordFilterPage::onInitDialog()
     if (const Status status = m_criteria.attachControls(page); failed(status))
         ignoreStatus(showError(status, page));
     setDragTrees(&m_available, m_filterTree.handle());
+    exchangeControlGroups(page, operatorGroup, valueGroup, false);
     addControl(recordFilterAvailableTree, {0.5, 1, 0, 0});
     addControl(recordFilterTree, {0.5, 1, 0.5, 0});
     for (const int control : {recordFilterTreeLabel, recordFilterAddButton, recordFilterRemoveButton})

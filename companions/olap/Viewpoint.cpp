@@ -19,17 +19,20 @@ std::set<std::wstring>& reservedNames()
     return *names;
 }
 
-/// The unit that gives the viewpoint back the state `target`; its own undoing gives back the state it replaced.
-ComPtr<IOleUndoUnit> stateUnit(ComPtr<Viewpoint> viewpoint, ViewpointState target, std::wstring description)
+/// The unit that gives the viewpoint's state back `target`; its own undoing gives back the state it replaced. The
+/// connection's undo manager keeps the unit, and the viewpoint keeps the connection: the unit holds the state without
+/// keeping it, so that a viewpoint that its host lets go closes its connection, and a unit of a viewpoint gone does
+/// nothing.
+ComPtr<IOleUndoUnit> stateUnit(std::weak_ptr<ViewpointCore> state, ViewpointState target, std::wstring description)
 {
     return makeComObject<ActionUndoUnit>(description, [=]() mutable -> ComPtr<IOleUndoUnit> {
-        ViewpointCore* core = viewpoint->core();
+        const std::shared_ptr<ViewpointCore> core = state.lock();
         if (!core)
             return nullptr;
         ViewpointState replaced = core->state;
         core->state = std::move(target);
         core->state.changed();
-        return stateUnit(viewpoint, std::move(replaced), description);
+        return stateUnit(state, std::move(replaced), description);
     });
 }
 
@@ -46,7 +49,7 @@ IOleUndoManager* Viewpoint::undoManager() const
 void Viewpoint::recordChange(ViewpointState before, const wchar_t* description)
 {
     if (IOleUndoManager* manager = undoManager())
-        manager->Add(stateUnit(ComPtr<Viewpoint>(this), std::move(before), description).get());
+        manager->Add(stateUnit(m_core, std::move(before), description).get());
 }
 
 Viewpoint::~Viewpoint()

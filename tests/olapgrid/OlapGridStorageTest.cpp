@@ -181,7 +181,52 @@ TEST_F(OlapGridStorageTest, AnIndexOutsideItsListOrASectionHeadingIsRefused)
     std::unique_ptr<RDReportObject> read;
     ASSERT_OK(readGridObject(report, withRangeIndex(0), read));
     EXPECT_EQ(read->asGrid()->getRowCount(), 2u);
-    EXPECT_EQ(readGridObject(report, withRangeIndex(1), read), StreamError::invalidData);
+    ASSERT_OK(readGridObject(report, withRangeIndex(1), read)) << "the index past the ranges names none";
+    EXPECT_EQ(olapConditionOf(*read->asGrid()->getRow(1)).getLevelRange(), nullptr);
+    EXPECT_EQ(readGridObject(report, withRangeIndex(2), read), StreamError::invalidData);
+}
+
+TEST_F(OlapGridStorageTest, AGroupWithoutASelectionAfterOneWithOneReadsBackWithout)
+{
+    OlapGridReport report(sales);
+    RDOlapGridDefinition& definition = report.grid->olapDefinition();
+    auto* time = &report.fields().getOlapDimensionField(definition.getCubeInfo(), L"Time", L"[Time]");
+    auto row = std::make_unique<RDOlapGridRow>(&definition, std::uint8_t{2});
+    row->olapCondition().setLevelField(&report.fields().getOlapGenerationField(*time, 1));
+    ASSERT_OK(definition.appendRow(std::move(row)));
+    // Customer's first level with a selection, its second without, then Time's first with one of its own.
+    RDOlapDimensionSelection* customers = RDOlapDimensionSelection::createForDimension(L"Customer");
+    RDOlapDimensionSelection* times = RDOlapDimensionSelection::createForDimension(L"Time");
+    olapConditionOf(*definition.getRow(0)).setSelection(customers);
+    olapConditionOf(*definition.getRow(2)).setSelection(times);
+    customers->release();
+    times->release();
+
+    const auto bytes = storedRecords([&](CSRecordStream& stream) { return report.grid->writeRecords(stream); }, {},
+                                     report.document.get());
+    std::vector<std::byte> head(26);
+    ASSERT_OK(loadRecords(bytes, [&](CSRecordStream& stream) {
+        RecordHeader header;
+        RETURN_IF_ERROR(stream.readRecordHeader(header));
+        RETURN_IF_ERROR(stream.readRecordHeader(header));
+        RETURN_IF_ERROR(stream.closeRecord());
+        return stream.readBytes(head.data(), head.size());
+    }));
+    // No column selections and two row selections; the row without one takes the index just past them.
+    EXPECT_TRUE(hasBytes(head, "0001 0001 0000  0000 0002  0003 0000 0000 0000  0003 0000 0002 0001"));
+
+    const auto reopened = report.roundTrip();
+    RDOlapGridObject* grid = onlyGrid(*reopened);
+    ASSERT_NE(grid, nullptr);
+    const RDOlapGridDefinition& read = grid->olapDefinition();
+    ASSERT_EQ(read.getRowCount(), 3u);
+    const RDOlapDimensionSelection* first = olapConditionOf(*read.getRow(0)).getSelection();
+    const RDOlapDimensionSelection* last = olapConditionOf(*read.getRow(2)).getSelection();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(first->dimensionName(), L"Customer");
+    EXPECT_EQ(olapConditionOf(*read.getRow(1)).getSelection(), nullptr);
+    EXPECT_EQ(last->dimensionName(), L"Time");
 }
 
 TEST_F(OlapGridStorageTest, AFileBeforeVersionNineClosesAGridWithAChainByAnotherRecord)

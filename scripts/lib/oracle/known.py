@@ -6,15 +6,6 @@ import olap
 
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
-    (1, "an OLAP grid whose axis holds a dimension with a member selection before one without (the measures among "
-        "them) is saved in a form that cannot be read back: the index of the group without one lies past the list "
-        "(\"Invalid TLV record.\")",
-     lambda case, d, others: "olap" in case["spec"] and olap.selection_before_none(case["spec"]["olap"]) and
-     any("Invalid TLV record" in o.message for o in others)),
-    (2, "a report whose OLAP grid has a member selection across, saved with its data, cannot be opened again (the "
-        "grid's image refuses a selection on a column group)",
-     lambda case, d, others: "olap" in case["spec"] and olap.selection_across(case["spec"]["olap"]) and
-     d.output in ("reopen", "rerun") and any(o.output == "reopen" and "80004005" in o.message for o in others)),
     (3, "an OLAP grid over a cube of no facts cannot be made: it has no groups, and so no cells",
      lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and d.kind == "step" and
      "olapgrid_place answered 1" in d.message),

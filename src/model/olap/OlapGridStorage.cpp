@@ -93,15 +93,18 @@ Status readSelections(CSRecordStream& stream, std::size_t count, Selections& sel
     return Status::ok;
 }
 
-/// The part at the group's index, or null where the axis stored none. An index beyond the parts is a damaged file.
+/// The part at the group's index, or null where the axis stored none. The index just past the parts names none (a
+/// group without one after a group with one); an index further on is a damaged file.
 template <class Part>
 Status partAt(const std::vector<OlapHeld<Part>>& parts, const Indexes& indexes, std::size_t group, Part*& part)
 {
     part = nullptr;
     if (parts.empty())
         return Status::ok;
-    if (group >= indexes.size() || indexes[group] >= parts.size())
+    if (group >= indexes.size() || indexes[group] > parts.size())
         return reportError(StreamError::invalidData);
+    if (indexes[group] == parts.size())
+        return Status::ok;
     part = parts[indexes[group]].get();
     return Status::ok;
 }

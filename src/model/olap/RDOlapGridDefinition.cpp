@@ -68,11 +68,14 @@ std::size_t runOf(const std::vector<Group*>& groups, std::size_t index)
     return run;
 }
 
-/// The distinct parts in order, and for each group the index of its own among them.
+/// The distinct parts in order, and for each group the index of its own among them. A group without a part that
+/// follows one with a part is given the index just past the list, which names none: the index that counting would
+/// give it belongs to the next part, or to no part at all.
 template <class Part, class Group, class Get>
 OlapSharedParts<Part> listParts(const std::vector<Group*>& groups, Get get)
 {
     OlapSharedParts<Part> list;
+    std::vector<std::size_t> withoutPart;
     Part* before = nullptr;
     std::uint32_t index = 0;
     for (const Group* group : groups) {
@@ -83,9 +86,13 @@ OlapSharedParts<Part> listParts(const std::vector<Group*>& groups, Get get)
             if (part)
                 list.parts.push_back(part);
         }
+        if (!part && !list.parts.empty())
+            withoutPart.push_back(list.indexes.size());
         list.indexes.push_back(index);
         before = part;
     }
+    for (const std::size_t group : withoutPart)
+        list.indexes[group] = static_cast<std::uint32_t>(list.parts.size());
     return list;
 }
 

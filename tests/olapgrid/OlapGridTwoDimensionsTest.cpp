@@ -172,6 +172,34 @@ TEST_P(OlapGridTwoDimensions, AnExportWritesSqlsFigureInEveryCell)
     }
 }
 
+// A quarter of none is an outer member whose caption is empty: it heads one span of the regions below it, as every
+// other quarter does, and adds no heading lines of its own.
+TEST_P(OlapGridTwoDimensions, AnOuterMemberWithAnEmptyCaptionHeadsOneSpan)
+{
+    useCube(seasonCube());
+    sales().execute("UPDATE sales SET quarter = NULL WHERE quarter = 4");
+    OlapGridOverPicks::build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report,
+                             false, {}, {.rows = {{L"Season", 1}, {L"Customer", 1}}, .columns = {{L"Time", 1}}});
+    RecordExport whole;
+    ASSERT_OK(whole.run(*report().document, L"ztxf_sepv", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(whole.output);
+    ASSERT_GT(lines.size(), 2u) << whole.output;
+    const std::size_t rows = lines.size() - 2; // a heading line before, the picks' id after
+    const std::string joined = " FROM sales JOIN customers ON customers.id = sales.customer_id) AS members";
+    const std::size_t quarters =
+        std::stoul(sales().rows("SELECT COUNT(*) FROM (SELECT DISTINCT quarter" + joined).at(0));
+    const std::size_t spans =
+        std::stoul(sales().rows("SELECT COUNT(*) FROM (SELECT DISTINCT quarter, region" + joined).at(0));
+    EXPECT_EQ(rows, quarters + spans) << whole.output;
+    std::size_t emptyOuterLines = 0;
+    for (std::size_t line = 1; line <= rows; ++line) {
+        const std::vector<std::string> fields = fieldsOf(lines[line]);
+        ASSERT_GE(fields.size(), 2u) << lines[line];
+        emptyOuterLines += fields[0].empty() && fields[1].empty() ? 1 : 0;
+    }
+    EXPECT_EQ(emptyOuterLines, 1u) << whole.output;
+}
+
 /// The lines of the report's PDF after the grid's heading lines, a line's words at a time, and the number of pages.
 std::vector<std::vector<std::string>> printedGridLines(RDReportDocument& document, const std::string& firstYear,
                                                        std::size_t& pages)

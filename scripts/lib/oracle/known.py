@@ -18,10 +18,6 @@ KNOWN = [
     (3, "an OLAP grid over a cube of no facts cannot be made: it has no groups, and so no cells",
      lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and d.kind == "step" and
      "olapgrid_place answered 1" in d.message),
-    (4, "a member of an outer dimension of an OLAP grid's axis whose caption is empty (a quantity of none) starts a "
-        "new span at every position: the heading compares the last label seen, and takes an empty one for none",
-     lambda case, d, others: "olap" in case["spec"] and d.kind in ("heading", "cell", "count") and
-     olap.empty_outer_caption(case["spec"]["olap"], case["data"])),
     (5, "the first run's PDF of an OLAP grid of two or more dimensions down leaves out the figures of its last rows, "
         "from one of them on, which its separated values, its text and the PDF of the report reopened with its data "
         "show",

@@ -15,9 +15,6 @@ KNOWN = [
         "grid's image refuses a selection on a column group)",
      lambda case, d, others: "olap" in case["spec"] and olap.selection_across(case["spec"]["olap"]) and
      d.output in ("reopen", "rerun") and any(o.output == "reopen" and "80004005" in o.message for o in others)),
-    (3, "an OLAP grid over a cube of no facts cannot be made: it has no groups, and so no cells",
-     lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and d.kind == "step" and
-     "olapgrid_place answered 1" in d.message),
     (5, "the first run's PDF of an OLAP grid of two or more dimensions down leaves out the figures of its last rows, "
         "from one of them on, which its separated values, its text and the PDF of the report reopened with its data "
         "show",

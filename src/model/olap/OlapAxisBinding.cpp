@@ -19,6 +19,7 @@
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zentyr {
@@ -200,7 +201,11 @@ Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
-    for (std::int32_t generation = lowest; generation <= highest && generation > 0; ++generation) {
+    // Levels count from 1. A dimension that shows no members (a cube without facts) still gets the group of its top
+    // level, so that the grid has its cells and shows an empty axis.
+    lowest = std::max<std::int32_t>(lowest, 1);
+    highest = std::max(highest, lowest);
+    for (std::int32_t generation = lowest; generation <= highest; ++generation) {
         RDOlapGenerationFieldDefinition* level = nullptr;
         RETURN_IF_ERROR(getLevelFieldOf(definition, dimension, static_cast<std::int16_t>(generation), level));
         const std::size_t position =

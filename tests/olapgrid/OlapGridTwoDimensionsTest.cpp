@@ -257,6 +257,37 @@ TEST_P(OlapGridTwoDimensions, ThePagesPrintEachOuterMemberBeforeItsInnerMembersW
     }
 }
 
+// A region's row without height stands on the line of its first quarter, so a page holds more of the grid's rows than
+// its room over the lowest row says: the first run's pages still print the figure of every cell, on one page and
+// over two.
+TEST_P(OlapGridTwoDimensions, ThePagesPrintTheFiguresOfRowsBesideAnOuterMemberWithoutHeight)
+{
+    const std::vector<std::string> years = sales().rows("SELECT DISTINCT year FROM sales ORDER BY year");
+    const std::string joined = " FROM sales JOIN customers ON customers.id = sales.customer_id) AS cells";
+    const std::size_t cells =
+        std::stoul(sales().rows("SELECT COUNT(*) FROM (SELECT DISTINCT region, quarter, year" + joined).at(0));
+    for (const auto [height, pagesExpected] : {std::pair<Twips, std::size_t>{1050, 1}, {1200, 2}}) {
+        SCOPED_TRACE(height);
+        build(twoDimensionCases[0]);
+        RDOlapGridDefinition& definition = report().grid->olapDefinition();
+        ASSERT_EQ(definition.getRowCount(), 2u);
+        definition.getRow(0)->setSize({definition.getRow(0)->getSize().width, 0});
+        definition.getRow(1)->setSize({definition.getRow(1)->getSize().width, height});
+        std::size_t pages = 0;
+        std::vector<std::vector<std::string>> lines = printedGridLines(*report().document, years.front(), pages);
+        ASSERT_FALSE(lines.empty());
+        lines.pop_back(); // the picks' id
+        std::vector<double> figures;
+        for (const std::vector<std::string>& line : lines)
+            for (const std::string& word : line)
+                if (word.find('.') != std::string::npos)
+                    if (const std::optional<double> figure = figureOf(word))
+                        figures.push_back(*figure);
+        EXPECT_EQ(pages, pagesExpected);
+        EXPECT_EQ(figures.size(), cells);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, OlapGridTwoDimensions,
                          testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });

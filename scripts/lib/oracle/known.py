@@ -15,11 +15,6 @@ KNOWN = [
         "grid's image refuses a selection on a column group)",
      lambda case, d, others: "olap" in case["spec"] and olap.selection_across(case["spec"]["olap"]) and
      d.output in ("reopen", "rerun") and any(o.output == "reopen" and "80004005" in o.message for o in others)),
-    (5, "the first run's PDF of an OLAP grid of two or more dimensions down leaves out the figures of its last rows, "
-        "from one of them on, which its separated values, its text and the PDF of the report reopened with its data "
-        "show",
-     lambda case, d, others: "olap" in case["spec"] and len(case["spec"]["olap"]["grid"]["rows"]) > 1 and
-     d.output == "pdf" and d.marker == "blank"),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

@@ -201,10 +201,7 @@ Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
-    // Levels count from 1. A dimension that shows no members (a cube without facts) still gets the group of its top
-    // level, so that the grid has its cells and shows an empty axis.
-    lowest = std::max<std::int32_t>(lowest, 1);
-    highest = std::max(highest, lowest);
+    groupLevelsOf(lowest, highest);
     for (std::int32_t generation = lowest; generation <= highest; ++generation) {
         RDOlapGenerationFieldDefinition* level = nullptr;
         RETURN_IF_ERROR(getLevelFieldOf(definition, dimension, static_cast<std::int16_t>(generation), level));
@@ -348,6 +345,12 @@ void bindNewOlapGroup(RDGridGroup& group, bool showsTotal, IOlapDimension& dimen
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
 {
     return levelRangeOf(dimension, cube, lowest, highest);
+}
+
+void groupLevelsOf(std::int32_t& lowest, std::int32_t& highest)
+{
+    lowest = std::max<std::int32_t>(lowest, 1);
+    highest = std::max(highest, lowest);
 }
 
 Status appendRowsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,

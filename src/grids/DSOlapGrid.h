@@ -17,6 +17,7 @@
 #include "grids/DSValueGrid.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,11 @@ struct DSOlapLevelEntry
 };
 
 /// What the reading of one axis keeps between batches of positions, a slot for each of the axis's dimensions: the
-/// label last seen of each, and the members that have headings, in the order they were made.
+/// label last seen of each (none before the first position: an empty caption is a label like any other), and the
+/// members that have headings, in the order they were made.
 struct DSOlapAxisWork
 {
-    std::vector<std::wstring> lastLabels;
+    std::vector<std::optional<std::wstring>> lastLabels;
     std::vector<std::vector<DSOlapLevelEntry>> levelEntries;
 };
 

@@ -17,6 +17,7 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentyr {
 
@@ -31,7 +32,7 @@ class AxisReader
 {
 public:
     AxisReader(RDOlapGridObject& object, bool isRows, bool preferCaption, IOlapDimensions& dimensions, DSOlapGrid& grid,
-               std::vector<std::wstring>& labels)
+               std::vector<std::optional<std::wstring>>& labels)
         : m_object(object),
           m_definition(object.olapDefinition()),
           m_isRows(isRows),
@@ -82,8 +83,8 @@ private:
             RETURN_IF_ERROR(dimensionAt(level, dimension));
             std::wstring label;
             RETURN_IF_ERROR(getGridMemberDisplayText(m_object, *dimension, position, m_preferCaption, label));
-            std::wstring& last = m_labels[static_cast<std::size_t>(level - 1)];
-            if (last.empty() || last != label) {
+            std::optional<std::wstring>& last = m_labels[static_cast<std::size_t>(level - 1)];
+            if (!last || *last != label) {
                 last = std::move(label);
                 changeLevel = level;
             }
@@ -211,7 +212,7 @@ private:
     IOlapDimensions& m_dimensions;
     DSOlapGrid& m_grid;
     std::vector<std::vector<DSOlapLevelEntry>>& m_entries;
-    std::vector<std::wstring>& m_labels;
+    std::vector<std::optional<std::wstring>>& m_labels;
     ComPtr<IOleUndoManager> m_undoManager;
 };
 
@@ -251,7 +252,7 @@ Status readOlapAxis(RDOlapGridObject& object, bool isRows, bool preferCaption, I
     if (readsNothing)
         return Status::ok;
     // The labels are kept only once the whole batch has been read.
-    std::vector<std::wstring> labels = work.lastLabels;
+    std::vector<std::optional<std::wstring>> labels = work.lastLabels;
     labels.resize(std::max(labels.size(), levels));
     AxisReader reader(object, isRows, preferCaption, dimensions, grid, labels);
     for (VARIANT_BOOL last = VARIANT_FALSE; !last;) {

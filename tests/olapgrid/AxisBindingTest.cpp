@@ -1,7 +1,9 @@
 // An OLAP grid read back from its records opens its viewpoint on the cube: it logs on, lays the axes out as its
 // definition says and binds its groups to the engine's dimensions. The cells that the engine then computes are judged
 // by SQL over the same sales.
+#include "fields/kinds/RDOlapGenerationFieldDefinition.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "model/olap/OlapHeld.h"
 #include "model/olap/OlapMemberNames.h"
 #include "model/olap/RDOlapLevelRange.h"
 #include "olap/OlapEngineState.h"
@@ -98,6 +100,44 @@ TEST_F(AxisBindingTest, AReopenedGridLogsOnBindsItsGroupsAndShowsTheFiguresOfSql
 
     // Open, it stays as it is.
     ASSERT_OK(grid.openViewpoint());
+}
+
+// Over a cube without facts the time dimension shows no members; its groups, as the insertion and a grid read back
+// make them, are still the group of its top level, and the grid gets the summary field in its cells.
+TEST_F(AxisBindingTest, ADimensionWithoutMembersGivesTheGroupOfItsTopLevel)
+{
+    sales.execute("DELETE FROM sales");
+    OlapGridReport report(sales);
+    auto& grid = report.place(std::make_unique<RDOlapGridObject>(report.section(AreaPairKind::report)),
+                              report.section(AreaPairKind::report), OlapGridReport::gridRect);
+    RDOlapGridDefinition& definition = grid.olapDefinition();
+    RDOlapCubeInfo location;
+    location.setLocation(salesCubeLocation(sales), report.connection.get());
+    ASSERT_TRUE(definition.setCubeInfoFrom(location));
+    definition.setViewpoint(report.viewpoint.get());
+    for (const OlapAxisNumber axis : {OlapAxisNumber::rows, OlapAxisNumber::columns}) {
+        ComPtr<IOlapDimensions> dimensions;
+        ComPtr<IOlapDimension> dimension;
+        ASSERT_OK(getAxisDimensions(*report.viewpoint, axis, dimensions));
+        ASSERT_EQ(dimensions->item(Variant(1L), dimension.put()), S_OK);
+        std::int32_t lowest = -1;
+        std::int32_t highest = -1;
+        ASSERT_OK(getLevelRange(*dimension, definition.getCubeInfo(), lowest, highest));
+        if (axis == OlapAxisNumber::columns)
+            EXPECT_EQ(lowest, 0) << "the time dimension shows no members";
+        const OlapHeld<RDOlapLevelRange> range(new RDOlapLevelRange(lowest, highest));
+        ASSERT_OK(axis == OlapAxisNumber::rows ? appendRowsForDimension(definition, *dimension, true, range.get())
+                                               : appendColumnsForDimension(definition, *dimension, true, range.get()));
+    }
+    ASSERT_EQ(definition.getColumnCount(), 1u);
+    RDOlapGenerationFieldDefinition* level = olapConditionOf(*definition.getColumn(0)).getLevelField();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->getGeneration(), 1);
+    ASSERT_GE(definition.getRowCount(), 1u);
+    EXPECT_OK(definition.ensureSummaryField());
+    ASSERT_FALSE(definition.cells().empty());
+    for (const RDGridCell* cell : definition.cells())
+        EXPECT_EQ(cell->getFieldObjectCount(), 1u);
 }
 
 TEST_F(AxisBindingTest, ASelectionOfTheColumnsReachesTheEngineAndGoesFromTheGroups)

@@ -172,6 +172,34 @@ TEST_P(OlapGridTwoDimensions, AnExportWritesSqlsFigureInEveryCell)
     }
 }
 
+// A quarter of none is an outer member whose caption is empty: it heads one span of the regions below it, as every
+// other quarter does, and adds no heading lines of its own.
+TEST_P(OlapGridTwoDimensions, AnOuterMemberWithAnEmptyCaptionHeadsOneSpan)
+{
+    useCube(seasonCube());
+    sales().execute("UPDATE sales SET quarter = NULL WHERE quarter = 4");
+    OlapGridOverPicks::build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report,
+                             false, {}, {.rows = {{L"Season", 1}, {L"Customer", 1}}, .columns = {{L"Time", 1}}});
+    RecordExport whole;
+    ASSERT_OK(whole.run(*report().document, L"ztxf_sepv", 0)) << errorChainText();
+    const std::vector<std::string> lines = linesOf(whole.output);
+    ASSERT_GT(lines.size(), 2u) << whole.output;
+    const std::size_t rows = lines.size() - 2; // a heading line before, the picks' id after
+    const std::string joined = " FROM sales JOIN customers ON customers.id = sales.customer_id) AS members";
+    const std::size_t quarters =
+        std::stoul(sales().rows("SELECT COUNT(*) FROM (SELECT DISTINCT quarter" + joined).at(0));
+    const std::size_t spans =
+        std::stoul(sales().rows("SELECT COUNT(*) FROM (SELECT DISTINCT quarter, region" + joined).at(0));
+    EXPECT_EQ(rows, quarters + spans) << whole.output;
+    std::size_t emptyOuterLines = 0;
+    for (std::size_t line = 1; line <= rows; ++line) {
+        const std::vector<std::string> fields = fieldsOf(lines[line]);
+        ASSERT_GE(fields.size(), 2u) << lines[line];
+        emptyOuterLines += fields[0].empty() && fields[1].empty() ? 1 : 0;
+    }
+    EXPECT_EQ(emptyOuterLines, 1u) << whole.output;
+}
+
 /// The lines of the report's PDF after the grid's heading lines, a line's words at a time, and the number of pages.
 std::vector<std::vector<std::string>> printedGridLines(RDReportDocument& document, const std::string& firstYear,
                                                        std::size_t& pages)
@@ -226,6 +254,37 @@ TEST_P(OlapGridTwoDimensions, ThePagesPrintEachOuterMemberBeforeItsInnerMembersW
                 EXPECT_NEAR(figureOf(printed[line][word]).value_or(NAN), std::stod(expected[line][word]), 0.005)
                     << expected[line][0] << " in " << years[word - 1] << ", line " << line;
         }
+    }
+}
+
+// A region's row without height stands on the line of its first quarter, so a page holds more of the grid's rows than
+// its room over the lowest row says: the first run's pages still print the figure of every cell, on one page and
+// over two.
+TEST_P(OlapGridTwoDimensions, ThePagesPrintTheFiguresOfRowsBesideAnOuterMemberWithoutHeight)
+{
+    const std::vector<std::string> years = sales().rows("SELECT DISTINCT year FROM sales ORDER BY year");
+    const std::string joined = " FROM sales JOIN customers ON customers.id = sales.customer_id) AS cells";
+    const std::size_t cells =
+        std::stoul(sales().rows("SELECT COUNT(*) FROM (SELECT DISTINCT region, quarter, year" + joined).at(0));
+    for (const auto [height, pagesExpected] : {std::pair<Twips, std::size_t>{1050, 1}, {1200, 2}}) {
+        SCOPED_TRACE(height);
+        build(twoDimensionCases[0]);
+        RDOlapGridDefinition& definition = report().grid->olapDefinition();
+        ASSERT_EQ(definition.getRowCount(), 2u);
+        definition.getRow(0)->setSize({definition.getRow(0)->getSize().width, 0});
+        definition.getRow(1)->setSize({definition.getRow(1)->getSize().width, height});
+        std::size_t pages = 0;
+        std::vector<std::vector<std::string>> lines = printedGridLines(*report().document, years.front(), pages);
+        ASSERT_FALSE(lines.empty());
+        lines.pop_back(); // the picks' id
+        std::vector<double> figures;
+        for (const std::vector<std::string>& line : lines)
+            for (const std::string& word : line)
+                if (word.find('.') != std::string::npos)
+                    if (const std::optional<double> figure = figureOf(word))
+                        figures.push_back(*figure);
+        EXPECT_EQ(pages, pagesExpected);
+        EXPECT_EQ(figures.size(), cells);
     }
 }
 

@@ -329,6 +329,24 @@ TEST_P(ViewpointSync, AStateGivenBackArrangesTheGridAsItsViewpointShows)
     EXPECT_EQ(definition().fieldEntries()[0]->text(), L"Customer");
 }
 
+// Over a cube without facts the time dimension shows no members; brought to the rows, it still gets the group of its
+// top level, and the cells of the grid follow.
+TEST_P(ViewpointSync, ADimensionWithoutMembersKeepsTheGroupOfItsTopLevel)
+{
+    useCube(salesCubeFile);
+    sales().execute("DELETE FROM sales");
+    OlapGridOverPicks::build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report,
+                             false, {}, {.rows = {{L"Customer", 1}}, .columns = {{L"Time", 1}}});
+    moveDimension(viewpoint(), OlapAxisNumber::rows, L"Customer", OlapAxisNumber::columns, 1);
+    moveDimension(viewpoint(), OlapAxisNumber::columns, L"Time", OlapAxisNumber::rows, 1);
+    ASSERT_OK(definition().syncWithViewpoint()) << errorChainText();
+    ASSERT_EQ(definition().getRowCount(), 1u);
+    EXPECT_EQ(dimensionOf(*definition().getRow(0)), L"Time");
+    EXPECT_EQ(levelOf(*definition().getRow(0)), 1);
+    EXPECT_FALSE(definition().cells().empty());
+    expectCellsOfTheTotals(definition());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ViewpointSync, testing::Values(SalesDatabase::sqlite, SalesDatabase::postgres),
                          [](const auto& info) { return PrintToString(info.param); });
 

@@ -6,18 +6,14 @@ import olap
 
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
-    (3, "an OLAP grid over a cube of no facts cannot be made: it has no groups, and so no cells",
-     lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and d.kind == "step" and
-     "olapgrid_place answered 1" in d.message),
-    (4, "a member of an outer dimension of an OLAP grid's axis whose caption is empty (a quantity of none) starts a "
-        "new span at every position: the heading compares the last label seen, and takes an empty one for none",
-     lambda case, d, others: "olap" in case["spec"] and d.kind in ("heading", "cell", "count") and
-     olap.empty_outer_caption(case["spec"]["olap"], case["data"])),
-    (5, "the first run's PDF of an OLAP grid of two or more dimensions down leaves out the figures of its last rows, "
-        "from one of them on, which its separated values, its text and the PDF of the report reopened with its data "
-        "show",
-     lambda case, d, others: "olap" in case["spec"] and len(case["spec"]["olap"]["grid"]["rows"]) > 1 and
-     d.output == "pdf" and d.marker == "blank"),
+    (6, "an OLAP grid whose axis holds a dimension with a member selection before one without (the measures count as "
+        "one without) shows, read from its saved file, the dimensions of that axis in another order",
+     lambda case, d, others: "olap" in case["spec"] and olap.selection_before_none(case["spec"]["olap"]) and
+     d.kind in ("heading", "cell", "count")),
+    (7, "an OLAP grid over a cube of no facts, one of whose dimensions has no members, shows no rows where the judge "
+        "keeps the members of its other dimensions",
+     lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and
+     d.kind in ("heading", "cell", "count")),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

@@ -339,11 +339,12 @@ def order_side(lists):
 
 
 def level_columns(cube, name, members):
-    """The levels that a dimension's members stand at: the lowest to the highest, none where it has no member."""
+    """The levels that a dimension's members stand at: the lowest to the highest; the top level where it has no member
+    (a cube without facts), whose group the grid still has."""
     if name == "Measures":
         return 0, 0
     depths = [len(m) for m in members]
-    return (min(depths), max(depths)) if depths else (1, 0)
+    return (min(depths), max(depths)) if depths else (1, 1)
 
 
 def caption(name, member):

@@ -19,6 +19,7 @@
 #include "olap/RDOlapCubeInfo.h"
 #include "support/errors/ErrorChain.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace zentyr {
@@ -200,7 +201,8 @@ Status appendGroupsForDimension(RDOlapGridDefinition& definition, IOlapDimension
     std::int32_t lowest = 0;
     std::int32_t highest = 0;
     RETURN_IF_ERROR(getLevelRange(dimension, definition.getCubeInfo(), lowest, highest));
-    for (std::int32_t generation = lowest; generation <= highest && generation > 0; ++generation) {
+    groupLevelsOf(lowest, highest);
+    for (std::int32_t generation = lowest; generation <= highest; ++generation) {
         RDOlapGenerationFieldDefinition* level = nullptr;
         RETURN_IF_ERROR(getLevelFieldOf(definition, dimension, static_cast<std::int16_t>(generation), level));
         const std::size_t position =
@@ -343,6 +345,12 @@ void bindNewOlapGroup(RDGridGroup& group, bool showsTotal, IOlapDimension& dimen
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest, std::int32_t& highest)
 {
     return levelRangeOf(dimension, cube, lowest, highest);
+}
+
+void groupLevelsOf(std::int32_t& lowest, std::int32_t& highest)
+{
+    lowest = std::max<std::int32_t>(lowest, 1);
+    highest = std::max(highest, lowest);
 }
 
 Status appendRowsForDimension(RDOlapGridDefinition& definition, IOlapDimension& dimension, bool showsTotal,

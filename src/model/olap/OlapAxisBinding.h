@@ -52,6 +52,10 @@ Status getDimensionNames(IOlapDimension& dimension, Bstr& name, Bstr& uniqueName
 /// history.
 Status getLevelRange(IOlapDimension& dimension, const RDOlapCubeInfo* cube, std::int32_t& lowest,
                      std::int32_t& highest);
+/// Turns the level range of a dimension into the levels that the grid gives groups: levels count from 1, and a
+/// dimension that shows no members (a cube without facts) still has the group of its top level, so that the grid has
+/// its cells and shows an empty axis.
+void groupLevelsOf(std::int32_t& lowest, std::int32_t& highest);
 /// The report's level field of the engine dimension's level; Status::notSupported for a grid outside a report.
 Status getLevelFieldOf(const RDOlapGridDefinition& definition, IOlapDimension& dimension, std::int16_t generation,
                        RDOlapGenerationFieldDefinition*& level);

@@ -361,7 +361,8 @@ Status RDOlapGridDefinition::rebuildAxis(IOlapDimensions& axis)
         std::int32_t highest = 0;
         RETURN_IF_ERROR(getLevelRange(*dimension, m_cubeInfo, lowest, highest));
         const OlapHeld<RDOlapLevelRange> range(new RDOlapLevelRange(lowest, highest));
-        for (std::int32_t generation = lowest; generation <= highest && generation > 0; ++generation) {
+        groupLevelsOf(lowest, highest);
+        for (std::int32_t generation = lowest; generation <= highest; ++generation) {
             const auto kept = std::ranges::find_if(before, [&](const Group* group) {
                 return dimensionKeyOf(*group) == uniqueName.view() && generationOf(*group) == generation;
             });

@@ -268,11 +268,27 @@ Status PFFormattedOlapGridObject::getValueGrid(DSRecordWindow* window, RefPtr<DS
         return reportError(Status::notSupported);
     // The pieces after the first show the rows that it read.
     auto& object = const_cast<RDOlapGridObject&>(m_olapGrid);
-    const auto [first, count] = m_request ? rowsOfThePage(*m_request) : std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    auto [first, count] = m_request ? rowsOfThePage(*m_request) : std::pair<std::uint32_t, std::uint32_t>{0, 0};
+    DSOlapGridManager& manager = document->savedData().olapGridManager();
     RefPtr<DSOlapGrid> read;
-    RETURN_IF_ERROR(document->savedData().olapGridManager().getGridWithRows(*window, object, first, count, read));
+    if (count != 0 && count != UINT32_MAX) {
+        // The headings first, which say how many of the grid's rows the page's lines hold.
+        RETURN_IF_ERROR(manager.getGridWithRows(*window, object, first, 0, read));
+        count = rowsOverLines(*read, first, count);
+    }
+    RETURN_IF_ERROR(manager.getGridWithRows(*window, object, first, count, read));
     grid = std::move(read);
     return Status::ok;
+}
+
+std::uint32_t PFFormattedOlapGridObject::rowsOverLines(const DSOlapGrid& grid, std::uint32_t first,
+                                                       std::uint32_t lines) const
+{
+    std::uint32_t row = first;
+    for (std::uint32_t taken = 0; row < grid.getRowCount() && taken < lines; ++row)
+        if (const RDGridGroup* group = rowGroupOf(grid.getRow(row)); group && group->getSize().height > 0)
+            ++taken;
+    return row - first;
 }
 
 std::unique_ptr<PFFormattedGridObject> PFFormattedOlapGridObject::makeContinuation() const

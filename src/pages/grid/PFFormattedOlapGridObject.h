@@ -19,6 +19,7 @@
 
 namespace zentyr {
 
+class DSOlapGrid;
 class RDOlapGridObject;
 
 class PFFormattedOlapGridObject final : public PFFormattedGridObject
@@ -64,6 +65,9 @@ private:
     /// The rows of the value grid that can stand on the page that the request formats, from the row that the page
     /// starts with: the room's height over the lowest row, and one more that the page cuts.
     std::pair<std::uint32_t, std::uint32_t> rowsOfThePage(const PFFormatRequest& request) const;
+    /// The number of the grid's rows from `first` that make up `lines` lines of the page: a row of a group without
+    /// height (an outer member's, on the line of its first inner member) takes none.
+    std::uint32_t rowsOverLines(const DSOlapGrid& grid, std::uint32_t first, std::uint32_t lines) const;
     /// A page that shows only heading rows places the grid where its heading stands.
     void placeAtHeading(const RDOlapGridSectionHeadingObject& heading);
     /// The section moves the grid once it is formatted (below what a section before printed, beside a grid before

@@ -43,7 +43,8 @@ TEST(OlapGridSelectionSavedData, AGridWithOrWithoutASelectionAcrossOpensWithTheC
         }
         const std::wstring database = sales->databaseFile();
         sales.reset();
-        ASSERT_EQ(GetFileAttributesW(database.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing holds the cube's database open";
+        ASSERT_EQ(GetFileAttributesW(database.c_str()), INVALID_FILE_ATTRIBUTES)
+            << "nothing holds the cube's database open";
 
         const auto reopened = RDReportDocument::create();
         ASSERT_OK(reopened->openDocument(path));

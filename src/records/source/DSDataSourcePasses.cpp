@@ -6,6 +6,8 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/TypedValue.h"
+#include "model/RDReportDefinition.h"
+#include "model/alerts/RDReportAlert.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "formula/variables/FLFormulaVariableValues.h"
@@ -545,6 +547,29 @@ Status DSDataSource::addToTotaller()
     return Status::ok;
 }
 
+Status DSDataSource::fireRecordAlerts()
+{
+    DSRecordLayout* layout = getRecordLayout();
+    if (!layout)
+        return Status::ok;
+    for (const RefPtr<RDReportAlert>& alert : layout->getReportDefinition().alerts()) {
+        RDFormulaFieldDefinition* condition = alert ? alert->getConditionFormula() : nullptr;
+        if (!condition || !alert->isEnabled() || !alert->isRecordLevel())
+            continue;
+        bool holds = false;
+        RETURN_IF_ERROR(condition->evaluateCondition(m_window.get(), holds));
+        if (!holds)
+            continue;
+        std::wstring message = alert->getDefaultMessage();
+        // An alert whose message formula is empty gives its default message.
+        if (RDFormulaFieldDefinition* formula = alert->getMessageFormula(); formula && !formula->getText().empty())
+            RETURN_IF_ERROR(formula->evaluateString(m_window.get(), message));
+        alert->setCurrentMessage(std::move(message));
+        addTriggeredAlert(*alert);
+    }
+    return Status::ok;
+}
+
 Status DSDataSource::appendCurrentRecord()
 {
     // Each kept record carries its number among the kept records in its last four bytes.
@@ -633,6 +658,9 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         if (failed(status))
             return errorCleanup(reportError(DataSourceError::readingLoop, status));
     }
+    // A read from the start counts the alerts anew.
+    if (m_counters.recordsRead == 0)
+        clearTriggeredAlerts();
 
     Status status = Status::ok;
     std::optional<DSTimingScope> timing;
@@ -662,6 +690,8 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
         if (passes) {
             if (status = addToTotaller(); failed(status))
+                break;
+            if (status = fireRecordAlerts(); failed(status))
                 break;
             ++m_counters.recordsSelected;
             if (status = appendCurrentRecord(); failed(status))

@@ -235,6 +235,8 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
             if (doingTotaller)
                 if (const Status status = addToTotaller(); failed(status))
                     return fail(reportError(DataSourceError::recyclingRecord, status));
+            if (const Status status = fireRecordAlerts(); failed(status))
+                return fail(reportError(DataSourceError::recyclingRecord, status));
         }
         if (doingFormulas) {
             if (const Status status = m_savedRecords->addFormulaRecord(

@@ -147,7 +147,7 @@ class FiringAlerts : public testing::Test
 {
 protected:
     InstalledProxies proxies;
-    SqliteFixture data{"CREATE TABLE orders(id INTEGER PRIMARY KEY, amount NUMERIC, name TEXT);"};
+    SqliteFixture data{"CREATE TABLE orders(id INTEGER PRIMARY KEY, amount NUMERIC, name TEXT, region TEXT);"};
     TestReport report;
     CMReport* automation = nullptr;
 
@@ -162,7 +162,7 @@ protected:
     {
         for (int id = first; id <= last; ++id)
             data.execute("INSERT INTO orders VALUES (" + std::to_string(id) + ", " + std::to_string(id * 7 % 61) +
-                         ", 'order " + std::to_string(id) + "');");
+                         ", 'order " + std::to_string(id) + "', 'r" + std::to_string(id % 6) + "');");
     }
     ComPtr<IReportAlert> add(const wchar_t* name, const wchar_t* condition, VARIANT_BOOL enabled,
                              const wchar_t* message = L"")
@@ -223,6 +223,34 @@ TEST_F(FiringAlerts, ARecordLevelAlertFiresOnceForEachRecordThatMeetsItsConditio
     EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
     EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
     EXPECT_EQ(firings(off.get()), 0);
+}
+
+TEST_F(FiringAlerts, AGroupLevelAlertFiresOnceForEachGroupThatMeetsItsCondition)
+{
+    report.addGroup(report.column(L"orders.region"));
+    const ComPtr<IReportAlert> region =
+        add(L"Region", L"Sum({orders.amount}, {orders.region}) > 200", VARIANT_TRUE, L"{orders.region}");
+    const ComPtr<IReportAlert> off = add(L"Off", L"Sum({orders.amount}, {orders.region}) > 0", VARIANT_FALSE);
+    const auto groups = [&](int bound) {
+        return static_cast<LONG>(data.number("SELECT COUNT(*) FROM (SELECT region FROM orders GROUP BY region HAVING "
+                                             "SUM(amount) > " +
+                                             std::to_string(bound) + ")"));
+    };
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    EXPECT_GT(groups(200), 0);
+    EXPECT_LT(groups(200), 6);
+    EXPECT_EQ(firings(region.get()), groups(200));
+    EXPECT_EQ(firings(off.get()), 0);
+    const std::string latest =
+        data.rows("SELECT region FROM orders GROUP BY region HAVING SUM(amount) > 200 ORDER BY region DESC LIMIT 1")
+            .at(0);
+    EXPECT_EQ(messageOf(region.get()), std::wstring(latest.begin(), latest.end()));
+
+    // Over more orders more regions pass the bound: the groups are counted anew.
+    addOrders(41, 50);
+    ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    EXPECT_EQ(firings(region.get()), groups(200));
 }
 
 } // namespace

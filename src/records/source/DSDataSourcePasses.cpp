@@ -547,25 +547,67 @@ Status DSDataSource::addToTotaller()
     return Status::ok;
 }
 
+namespace {
+
+/// Fires the alert when its condition holds in the window, with the message of that moment.
+Status fireWhenHolding(DSDataSourceBase& source, RDReportAlert& alert, DSRecordWindow* window)
+{
+    bool holds = false;
+    RETURN_IF_ERROR(alert.getConditionFormula()->evaluateCondition(window, holds));
+    if (!holds)
+        return Status::ok;
+    std::wstring message = alert.getDefaultMessage();
+    // An alert whose message formula is empty gives its default message.
+    if (RDFormulaFieldDefinition* formula = alert.getMessageFormula(); formula && !formula->getText().empty())
+        RETURN_IF_ERROR(formula->evaluateString(window, message));
+    alert.setCurrentMessage(std::move(message));
+    source.addTriggeredAlert(alert);
+    return Status::ok;
+}
+
+/// The report's enabled alerts that have a condition, at the record level or at a group level as asked.
+std::vector<RDReportAlert*> alertsToEvaluate(DSRecordLayout* layout, bool recordLevel)
+{
+    std::vector<RDReportAlert*> found;
+    if (!layout)
+        return found;
+    for (const RefPtr<RDReportAlert>& alert : layout->getReportDefinition().alerts())
+        if (alert && alert->getConditionFormula() && alert->isEnabled() && alert->isRecordLevel() == recordLevel)
+            found.push_back(alert.get());
+    return found;
+}
+
+} // namespace
+
 Status DSDataSource::fireRecordAlerts()
 {
-    DSRecordLayout* layout = getRecordLayout();
-    if (!layout)
+    for (RDReportAlert* alert : alertsToEvaluate(getRecordLayout(), true))
+        RETURN_IF_ERROR(fireWhenHolding(*this, *alert, m_window.get()));
+    return Status::ok;
+}
+
+Status DSDataSource::fireGroupAlerts()
+{
+    const std::vector<RDReportAlert*> alerts = alertsToEvaluate(getRecordLayout(), false);
+    if (alerts.empty() || !m_totaller)
         return Status::ok;
-    for (const RefPtr<RDReportAlert>& alert : layout->getReportDefinition().alerts()) {
-        RDFormulaFieldDefinition* condition = alert ? alert->getConditionFormula() : nullptr;
-        if (!condition || !alert->isEnabled() || !alert->isRecordLevel())
+    const std::uint32_t records = getRecordCount();
+    for (RDReportAlert* alert : alerts) {
+        const std::uint16_t level = alert->getEvaluationLevel();
+        if (level == 0)
             continue;
-        bool holds = false;
-        RETURN_IF_ERROR(condition->evaluateCondition(m_window.get(), holds));
-        if (!holds)
-            continue;
-        std::wstring message = alert->getDefaultMessage();
-        // An alert whose message formula is empty gives its default message.
-        if (RDFormulaFieldDefinition* formula = alert->getMessageFormula(); formula && !formula->getText().empty())
-            RETURN_IF_ERROR(formula->evaluateString(m_window.get(), message));
-        alert->setCurrentMessage(std::move(message));
-        addTriggeredAlert(*alert);
+        // Each group of the level ends at its last record, where the alert is judged; the next group starts after it.
+        for (std::uint32_t record = 0; record < records;) {
+            const std::uint32_t last = getGroupLastRecord(record, level);
+            std::uint32_t number = last;
+            const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(this);
+            RETURN_IF_ERROR(readRecord(number, *buffer, nullptr, false, noRecord, true));
+            if (buffer->isAtEnd())
+                break;
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(buffer.get(), this);
+            RETURN_IF_ERROR(fireWhenHolding(*this, *alert, window.get()));
+            record = last + 1;
+        }
     }
     return Status::ok;
 }
@@ -775,7 +817,7 @@ Status DSDataSource::finishFirstPass()
     if (!m_dataView.buildCursors())
         return reportError(Status::memoryFull);
     m_state.totallerComplete = m_state.firstPassFinished = true;
-    return Status::ok;
+    return fireGroupAlerts();
 }
 
 // The two-pass verdict

@@ -8,6 +8,7 @@
 #include "model/alerts/RDReportAlert.h"
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -139,6 +140,117 @@ TEST_F(Alerts, AnAlertThatNeverFiredHasNoInstances)
     ASSERT_EQ(alerts()->Delete(Variant(1)), S_OK);
     EXPECT_EQ(instances->get_Count(&count), E_POINTER);
     EXPECT_EQ(instances->get_Parent(parent.put()), E_POINTER);
+}
+
+/// Orders whose amounts climb and wrap, so that some but not all of them are over any bound in between.
+class FiringAlerts : public testing::Test
+{
+protected:
+    InstalledProxies proxies;
+    SqliteFixture data{"CREATE TABLE orders(id INTEGER PRIMARY KEY, amount NUMERIC, name TEXT, region TEXT);"};
+    TestReport report;
+    CMReport* automation = nullptr;
+
+    void SetUp() override
+    {
+        addOrders(1, 40);
+        addSqliteTable(report.definition(), data, L"orders");
+        report.placeField(report.detail(), report.column(L"orders.amount"));
+        automation = &CMReport::attachTo(*report.document);
+    }
+    void addOrders(int first, int last)
+    {
+        for (int id = first; id <= last; ++id)
+            data.execute("INSERT INTO orders VALUES (" + std::to_string(id) + ", " + std::to_string(id * 7 % 61) +
+                         ", 'order " + std::to_string(id) + "', 'r" + std::to_string(id % 6) + "');");
+    }
+    ComPtr<IReportAlert> add(const wchar_t* name, const wchar_t* condition, VARIANT_BOOL enabled,
+                             const wchar_t* message = L"")
+    {
+        ComPtr<IReportAlerts> alerts;
+        EXPECT_EQ(static_cast<IReport*>(automation)->get_ReportAlerts(alerts.put()), S_OK);
+        ComPtr<IReportAlert> alert;
+        EXPECT_EQ(alerts->Add(Bstr(name).get(), Bstr(L"Look").get(), enabled, Bstr(condition).get(),
+                              Bstr(message).get(), alert.put()),
+                  S_OK);
+        return alert;
+    }
+    static LONG firings(IReportAlert* alert)
+    {
+        ComPtr<IReportAlertInstances> instances;
+        EXPECT_EQ(alert->get_AlertInstances(instances.put()), S_OK);
+        LONG count = -1;
+        EXPECT_EQ(instances->get_Count(&count), S_OK);
+        return count;
+    }
+    static std::wstring messageOf(IReportAlert* alert)
+    {
+        ComPtr<IReportAlertInstances> instances;
+        EXPECT_EQ(alert->get_AlertInstances(instances.put()), S_OK);
+        ComPtr<IReportAlertInstance> instance;
+        EXPECT_EQ(instances->get_Item(1, instance.put()), S_OK);
+        Bstr message;
+        if (instance)
+            EXPECT_EQ(instance->get_AlertMessage(message.put()), S_OK);
+        return std::wstring(message.view());
+    }
+    LONG sqlCount(const std::string& where) const
+    {
+        return static_cast<LONG>(data.number("SELECT COUNT(*) FROM orders WHERE " + where));
+    }
+};
+
+TEST_F(FiringAlerts, ARecordLevelAlertFiresOnceForEachRecordThatMeetsItsCondition)
+{
+    const ComPtr<IReportAlert> big = add(L"Big", L"{orders.amount} > 30", VARIANT_TRUE, L"{orders.name}");
+    const ComPtr<IReportAlert> plain = add(L"Plain", L"{orders.amount} < 10", VARIANT_TRUE);
+    const ComPtr<IReportAlert> off = add(L"Off", L"true", VARIANT_FALSE);
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+
+    EXPECT_GT(sqlCount("amount > 30"), 0);
+    EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
+    EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
+    EXPECT_EQ(firings(off.get()), 0) << "a disabled alert never fires";
+    // The message is the message formula's value at the latest firing, or the default message without a formula.
+    const std::string latest = data.rows("SELECT name FROM orders WHERE amount > 30 ORDER BY id DESC LIMIT 1").at(0);
+    EXPECT_EQ(messageOf(big.get()), std::wstring(latest.begin(), latest.end()));
+    EXPECT_EQ(messageOf(plain.get()), L"Look");
+
+    // Reading the records again counts from nothing, over the records as they now are.
+    addOrders(41, 70);
+    ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
+    EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
+    EXPECT_EQ(firings(off.get()), 0);
+}
+
+TEST_F(FiringAlerts, AGroupLevelAlertFiresOnceForEachGroupThatMeetsItsCondition)
+{
+    report.addGroup(report.column(L"orders.region"));
+    const ComPtr<IReportAlert> region =
+        add(L"Region", L"Sum({orders.amount}, {orders.region}) > 200", VARIANT_TRUE, L"{orders.region}");
+    const ComPtr<IReportAlert> off = add(L"Off", L"Sum({orders.amount}, {orders.region}) > 0", VARIANT_FALSE);
+    const auto groups = [&](int bound) {
+        return static_cast<LONG>(data.number("SELECT COUNT(*) FROM (SELECT region FROM orders GROUP BY region HAVING "
+                                             "SUM(amount) > " +
+                                             std::to_string(bound) + ")"));
+    };
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    EXPECT_GT(groups(200), 0);
+    EXPECT_LT(groups(200), 6);
+    EXPECT_EQ(firings(region.get()), groups(200));
+    EXPECT_EQ(firings(off.get()), 0);
+    const std::string latest =
+        data.rows("SELECT region FROM orders GROUP BY region HAVING SUM(amount) > 200 ORDER BY region DESC LIMIT 1")
+            .at(0);
+    EXPECT_EQ(messageOf(region.get()), std::wstring(latest.begin(), latest.end()));
+
+    // Over more orders more regions pass the bound: the groups are counted anew.
+    addOrders(41, 50);
+    ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    EXPECT_EQ(firings(region.get()), groups(200));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/TypedValue.h"
+#include "model/RDReportDefinition.h"
+#include "model/alerts/RDReportAlert.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
 #include "formula/variables/FLFormulaVariableValues.h"
@@ -545,6 +547,71 @@ Status DSDataSource::addToTotaller()
     return Status::ok;
 }
 
+namespace {
+
+/// Fires the alert when its condition holds in the window, with the message of that moment.
+Status fireWhenHolding(DSDataSourceBase& source, RDReportAlert& alert, DSRecordWindow* window)
+{
+    bool holds = false;
+    RETURN_IF_ERROR(alert.getConditionFormula()->evaluateCondition(window, holds));
+    if (!holds)
+        return Status::ok;
+    std::wstring message = alert.getDefaultMessage();
+    // An alert whose message formula is empty gives its default message.
+    if (RDFormulaFieldDefinition* formula = alert.getMessageFormula(); formula && !formula->getText().empty())
+        RETURN_IF_ERROR(formula->evaluateString(window, message));
+    alert.setCurrentMessage(std::move(message));
+    source.addTriggeredAlert(alert);
+    return Status::ok;
+}
+
+/// The report's enabled alerts that have a condition, at the record level or at a group level as asked.
+std::vector<RDReportAlert*> alertsToEvaluate(DSRecordLayout* layout, bool recordLevel)
+{
+    std::vector<RDReportAlert*> found;
+    if (!layout)
+        return found;
+    for (const RefPtr<RDReportAlert>& alert : layout->getReportDefinition().alerts())
+        if (alert && alert->getConditionFormula() && alert->isEnabled() && alert->isRecordLevel() == recordLevel)
+            found.push_back(alert.get());
+    return found;
+}
+
+} // namespace
+
+Status DSDataSource::fireRecordAlerts()
+{
+    for (RDReportAlert* alert : alertsToEvaluate(getRecordLayout(), true))
+        RETURN_IF_ERROR(fireWhenHolding(*this, *alert, m_window.get()));
+    return Status::ok;
+}
+
+Status DSDataSource::fireGroupAlerts()
+{
+    const std::vector<RDReportAlert*> alerts = alertsToEvaluate(getRecordLayout(), false);
+    if (alerts.empty() || !m_totaller)
+        return Status::ok;
+    const std::uint32_t records = getRecordCount();
+    for (RDReportAlert* alert : alerts) {
+        const std::uint16_t level = alert->getEvaluationLevel();
+        if (level == 0)
+            continue;
+        // Each group of the level ends at its last record, where the alert is judged; the next group starts after it.
+        for (std::uint32_t record = 0; record < records;) {
+            const std::uint32_t last = getGroupLastRecord(record, level);
+            std::uint32_t number = last;
+            const RefPtr<DSRecordBuffer> buffer = makeRef<DSRecordBuffer>(this);
+            RETURN_IF_ERROR(readRecord(number, *buffer, nullptr, false, noRecord, true));
+            if (buffer->isAtEnd())
+                break;
+            const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(buffer.get(), this);
+            RETURN_IF_ERROR(fireWhenHolding(*this, *alert, window.get()));
+            record = last + 1;
+        }
+    }
+    return Status::ok;
+}
+
 Status DSDataSource::appendCurrentRecord()
 {
     // Each kept record carries its number among the kept records in its last four bytes.
@@ -633,6 +700,9 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         if (failed(status))
             return errorCleanup(reportError(DataSourceError::readingLoop, status));
     }
+    // A read from the start counts the alerts anew.
+    if (m_counters.recordsRead == 0)
+        clearTriggeredAlerts();
 
     Status status = Status::ok;
     std::optional<DSTimingScope> timing;
@@ -662,6 +732,8 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
         if (passes) {
             if (status = addToTotaller(); failed(status))
+                break;
+            if (status = fireRecordAlerts(); failed(status))
                 break;
             ++m_counters.recordsSelected;
             if (status = appendCurrentRecord(); failed(status))
@@ -745,7 +817,7 @@ Status DSDataSource::finishFirstPass()
     if (!m_dataView.buildCursors())
         return reportError(Status::memoryFull);
     m_state.totallerComplete = m_state.firstPassFinished = true;
-    return Status::ok;
+    return fireGroupAlerts();
 }
 
 // The two-pass verdict

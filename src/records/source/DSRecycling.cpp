@@ -235,6 +235,8 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
             if (doingTotaller)
                 if (const Status status = addToTotaller(); failed(status))
                     return fail(reportError(DataSourceError::recyclingRecord, status));
+            if (const Status status = fireRecordAlerts(); failed(status))
+                return fail(reportError(DataSourceError::recyclingRecord, status));
         }
         if (doingFormulas) {
             if (const Status status = m_savedRecords->addFormulaRecord(
@@ -264,6 +266,10 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
             break;
     }
 
+    // With the totals already whole, the groups' alerts are judged once all the records were gone through.
+    if (!m_poll.cancelled && !m_poll.halted && m_counters.filterIndex >= limit && m_state.totallerComplete)
+        if (const Status status = fireGroupAlerts(); failed(status))
+            return fail(reportError(DataSourceError::recyclingRecord, status));
     if (m_poll.cancelled || m_poll.halted || isFirstPassValid() || m_counters.filterIndex < limit)
         return Status::ok;
     if (!m_state.formulasValid && doingFormulas) {
@@ -286,6 +292,8 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
             return fail(reportError(DataSourceError::passVariables, status));
         }
         m_state.totallerComplete = true;
+        if (const Status status = fireGroupAlerts(); failed(status))
+            return fail(reportError(DataSourceError::recyclingRecord, status));
     }
     return Status::ok;
 }

@@ -6,10 +6,6 @@ import olap
 
 # (number, what it is, whether it explains a difference of a case among all of the case's differences)
 KNOWN = [
-    (6, "an OLAP grid whose axis holds a dimension with a member selection before one without (the measures count as "
-        "one without) shows, read from its saved file, the dimensions of that axis in another order",
-     lambda case, d, others: "olap" in case["spec"] and olap.selection_before_none(case["spec"]["olap"]) and
-     d.kind in ("heading", "cell", "count")),
     (7, "an OLAP grid over a cube of no facts, one of whose dimensions has no members, shows no rows where the judge "
         "keeps the members of its other dimensions",
      lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and

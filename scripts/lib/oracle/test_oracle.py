@@ -121,7 +121,7 @@ class KnownCubeFaults(unittest.TestCase):
         self.assertTrue(olap.empty_outer_caption(nested, SMALL_DATA))
         self.assertFalse(olap.empty_outer_caption(dict(nested, grid=dict(nested["grid"], rows=["Customer", "Goods"])),
                                                   SMALL_DATA))
-        self.assertEqual([number for number, _, _ in known.KNOWN], [6, 7])
+        self.assertEqual([number for number, _, _ in known.KNOWN], [7])
 
     def test_the_kept_seeds_make_the_designs_of_their_faults(self):
         # Each known fault of OLAP grids as a round found it: scripts/oracle 1 20270109 --first NUMBER --cubes shows

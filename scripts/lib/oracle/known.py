@@ -10,10 +10,6 @@ KNOWN = [
         "one without) shows, read from its saved file, the dimensions of that axis in another order",
      lambda case, d, others: "olap" in case["spec"] and olap.selection_before_none(case["spec"]["olap"]) and
      d.kind in ("heading", "cell", "count")),
-    (7, "an OLAP grid over a cube of no facts, one of whose dimensions has no members, shows no rows where the judge "
-        "keeps the members of its other dimensions",
-     lambda case, d, others: "olap" in case["spec"] and not case["data"]["sales"] and
-     d.kind in ("heading", "cell", "count")),
 ]
 
 # Faults that change what a report shows in a way that the judge can compute: the judge computes the report again

@@ -4,6 +4,7 @@
 #include "fields/FieldMessages.h"
 #include "fields/RDDatabaseFieldDefinition.h"
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
+#include "tests/export/engine/PdfPages.h"
 #include "tests/olapgrid/OlapGridFixture.h"
 #include "tests/olapgrid/StubDimension.h"
 
@@ -26,16 +27,23 @@ public:
 class HeadingLongTextsTest : public testing::Test
 {
 protected:
-    /// The table view's table of the measures, whose first level has its long-text column and whose second has none;
-    /// and a table named after no dimension.
+    static constexpr const wchar_t* level = L"Measures.Measures, Level 0";
+    static constexpr const wchar_t* longLevel = L"Measures.Measures, Level 0 (long)";
+
+    /// The table view's table of the measures, whose first level has its long-text column and whose second has none,
+    /// a record a measure; and a table named after no dimension.
     SqliteFixture tableView{"CREATE TABLE Measures(\"Measures, Level 0\" TEXT, \"Measures, Level 0 (long)\" TEXT, "
                             "\"Measures, Level 1\" TEXT);"
+                            "INSERT INTO Measures VALUES ('Amount', 'Takings', NULL), ('Sales', 'Transactions', NULL);"
                             "CREATE TABLE Other(\"Measures, Level 0\" TEXT);"};
     SalesCube sales{SalesDatabase::sqlite};
-    OlapGridReport report{sales, AreaPairKind::report, false, [this](TestReport& live) {
+    /// The grid in the header of a group of the measures' records on their level, each record in the details.
+    OlapGridReport report{sales, AreaPairKind::group, false, [this](TestReport& live) {
                               addSqliteTable(live.definition(), tableView, L"Measures");
                               addSqliteTable(live.definition(), tableView, L"Other");
                               live.definition().settings().reportKind = ReportKind::olap;
+                              live.addGroup(live.column(level));
+                              live.placeField(live.detail(), live.column(level), {0, 0, 1200, 220});
                           }};
 
     RDOlapGridQualifyDimCondition& slice() const { return *report.grid->olapDefinition().sliceConditions()[0]; }
@@ -68,8 +76,6 @@ protected:
 
 TEST_F(HeadingLongTextsTest, ALevelOfTheSlicesTableGivesWayToItsLongTextColumnWhereTheGridLabelsMembersByTheirTexts)
 {
-    const std::wstring level = L"Measures.Measures, Level 0";
-    const std::wstring longLevel = L"Measures.Measures, Level 0 (long)";
     const std::wstring other = L"Other.Measures, Level 0";
     std::vector<std::wstring> names;
     // The long column itself, asked for twice, is held once.
@@ -99,16 +105,28 @@ TEST_F(HeadingLongTextsTest, ALevelWithoutALongTextColumnFailsItsLabel)
 
 TEST_F(HeadingLongTextsTest, TheLabelsThatTheHeadingBuildsShowTheLongTexts)
 {
-    RDFieldDefinition* level = &report.column(L"Measures.Measures, Level 0");
-    slice().setLevelFields(std::span(&level, 1));
+    RDFieldDefinition* levelField = &report.column(level);
+    slice().setLevelFields(std::span(&levelField, 1));
     RDOlapSliceFieldList list;
     list.fields.emplace_back(slice().getDimensionField());
     ASSERT_OK(heading().applySliceFieldList(list, true));
     ASSERT_EQ(heading().elements().size(), 1u);
     const std::vector<FieldUse>& fields = heading().elements()[0]->getFields();
     ASSERT_EQ(fields.size(), 1u);
-    EXPECT_EQ(fields[0].get(), &report.column(L"Measures.Measures, Level 0 (long)"));
+    EXPECT_EQ(fields[0].get(), &report.column(longLevel));
     EXPECT_EQ(heading().elements()[0]->getTextObject()->getText(), L"Measures") << "the dimension's caption";
+}
+
+// On the page each group's label, above its grid, shows the long text of its record's measure, which the report
+// reads for it.
+TEST_F(HeadingLongTextsTest, EachGroupsLabelPrintsItsMembersLongText)
+{
+    RDFieldDefinition* levelField = &report.column(level);
+    slice().setLevelFields(std::span(&levelField, 1));
+    showSliceLabels(*report.grid, OlapHeadingPlacement::above, 1, {3600, 240});
+    const std::vector<std::string> words = printedWords(*report.document);
+    for (const char* text : {"Takings", "Transactions"})
+        EXPECT_EQ(std::ranges::count(words, std::string(text)), 1) << text;
 }
 
 } // namespace

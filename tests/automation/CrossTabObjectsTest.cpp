@@ -20,7 +20,9 @@
 #include "support/com/ComErrors.h"
 #include "model/areas/RDSection.h"
 #include "model/chart/RDCrossTabValueGridDefinition.h"
+#include "model/crosstab/RDCrossTabColumn.h"
 #include "model/crosstab/RDCrossTabObject.h"
+#include "model/crosstab/RDCrossTabRow.h"
 #include "support/com/CSProxy.h"
 #include "fields/FieldUse.h"
 #include "fields/kinds/ParameterOptions.h"
@@ -559,6 +561,23 @@ TEST_F(CrossTabObjects, ASummaryBecomesAShareOfItsColumnsTotalAndBackAgain)
     ComPtr<ISummaryFieldDefinition> count;
     ASSERT_EQ(cells->get_Item(2, count.put()), S_OK);
     EXPECT_EQ(count->put_SummaryType(ztSTDPercentage), automationErrorCode(31442));
+}
+
+// A group that a script adds takes the alias that the Cross-Tab Expert gives it, by which formulas name the group: its
+// field's name, and the next number after it for the same field again.
+TEST_F(CrossTabObjects, GroupsThatAScriptAddsTakeTheAliasesOfTheExpert)
+{
+    const ComPtr<ICrossTabObjectMembers> crossTab = addCrossTab();
+    for (const wchar_t* field : {L"{Orders.Customer}", L"{Orders.Customer}"})
+        add(rows(crossTab.get()).get(), field);
+    add(columns(crossTab.get()).get(), L"{Orders.Customer}");
+    add(columns(crossTab.get()).get(), L"{Orders.Date}");
+    const RDCrossTabObject& grid = model(crossTab.get());
+    const std::wstring customer = report.column(L"Orders.Customer").getDisplayName();
+    EXPECT_EQ(grid.getRowGroup(0)->getAlias(), customer);
+    EXPECT_EQ(grid.getRowGroup(1)->getAlias(), customer + L"1");
+    EXPECT_EQ(grid.getColumnGroup(0)->getAlias(), customer + L"2");
+    EXPECT_EQ(grid.getColumnGroup(1)->getAlias(), report.column(L"Orders.Date").getDisplayName());
 }
 
 TEST_F(CrossTabObjects, AGroupOfACrossTabTakesANameFormulaThatItKeeps)

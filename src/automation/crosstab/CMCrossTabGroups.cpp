@@ -7,6 +7,7 @@
 #include "automation/crosstab/CrossTabEditing.h"
 #include "automation/proxies/PropertySetter.h"
 #include "document/RDReportDocument.h"
+#include "model/crosstab/GroupAliases.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "support/com/CSProxy.h"
 #include "framework/SafeArray.h"
@@ -115,7 +116,10 @@ HRESULT CMCrossTabGroups::Add(VARIANT field, ICrossTabGroup** group)
         FieldArgument argument;
         if (!CrossTabEditing::resolveField(*crossTab, field, argument) || !isGroupable(*argument.field))
             return E_INVALIDARG;
-        RETURN_IF_ERROR(m_rows ? crossTab->addRow(*argument.field) : crossTab->addColumn(*argument.field));
+        // The alias that the Cross-Tab Expert gives a group that it adds: formulas name the group by it.
+        const std::wstring alias = defaultGroupAlias(argument.field->getDisplayName(), groupAliasesOf(*crossTab));
+        RETURN_IF_ERROR(m_rows ? crossTab->addRow(*argument.field, alias)
+                               : crossTab->addColumn(*argument.field, alias));
         const auto position = static_cast<std::uint16_t>(getCount());
         const ComPtr<CMCrossTabGroup> item = makeComObject<CMCrossTabGroup>(getDocument(), *m_owner, position, m_rows);
         RETURN_IF_FAILED(item->QueryInterface(__uuidof(ICrossTabGroup), reinterpret_cast<void**>(group)));

@@ -217,8 +217,9 @@ WizardSummaryInsertion summaryInsertion(RDReportDefinition& report, const Summar
                                                  .operationParameter = summary.parameter},
                                      .rect = rect,
                                      .moveExisting = true};
-    if (LogicalFont* font = getNewObjectDefaultFont(*report.getFontManager(), NewObjectFontKind::summaryField))
-        font->getLogFont(insertion.logFont, false);
+    // The description of new summaries' font as it stands, whose height is the font's size.
+    if (getNewObjectDefaultFont(*report.getFontManager(), NewObjectFontKind::summaryField))
+        insertion.logFont = getNewObjectOptions().getFont(NewObjectFontKind::summaryField);
     return insertion;
 }
 

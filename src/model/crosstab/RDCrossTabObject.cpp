@@ -143,26 +143,27 @@ Status RDCrossTabObject::createDefinition()
     return Status::ok;
 }
 
-Status RDCrossTabObject::addRow(RDFieldDefinition& field)
+Status RDCrossTabObject::addRow(RDFieldDefinition& field, std::wstring_view alias)
 {
-    return addRowGroup(RDGroupOptions(&field));
+    return addRowGroup(RDGroupOptions(&field), alias);
 }
 
-Status RDCrossTabObject::addColumn(RDFieldDefinition& field)
+Status RDCrossTabObject::addColumn(RDFieldDefinition& field, std::wstring_view alias)
 {
-    return addColumnGroup(RDGroupOptions(&field));
+    return addColumnGroup(RDGroupOptions(&field), alias);
 }
 
-Status RDCrossTabObject::addRowGroup(const RDGroupOptions& options)
+Status RDCrossTabObject::addRowGroup(const RDGroupOptions& options, std::wstring_view alias)
 {
     RDCrossTabDefinition& definition = crossTabDefinition();
-    return definition.addRowGroup(definition.getRowCount() == 0 ? 1 : definition.getRowCount(), options, L"");
+    return definition.addRowGroup(definition.getRowCount() == 0 ? 1 : definition.getRowCount(), options, alias);
 }
 
-Status RDCrossTabObject::addColumnGroup(const RDGroupOptions& options)
+Status RDCrossTabObject::addColumnGroup(const RDGroupOptions& options, std::wstring_view alias)
 {
     RDCrossTabDefinition& definition = crossTabDefinition();
-    return definition.addColumnGroup(definition.getColumnCount() == 0 ? 1 : definition.getColumnCount(), options, L"");
+    return definition.addColumnGroup(definition.getColumnCount() == 0 ? 1 : definition.getColumnCount(), options,
+                                     alias);
 }
 
 Status RDCrossTabObject::addSummarizedField(const SummaryKey& key)

@@ -65,10 +65,11 @@ public:
     RDCrossTabRow* getRowGroup(std::size_t index) const { return crossTabDefinition().getUserRow(index); }
     RDCrossTabColumn* getColumnGroup(std::size_t index) const { return crossTabDefinition().getUserColumn(index); }
     /// A last group on the field.
-    Status addRow(RDFieldDefinition& field);
-    Status addColumn(RDFieldDefinition& field);
-    Status addRowGroup(const RDGroupOptions& options);
-    Status addColumnGroup(const RDGroupOptions& options);
+    /// A group appended on the field, with that alias (none by default).
+    Status addRow(RDFieldDefinition& field, std::wstring_view alias = {});
+    Status addColumn(RDFieldDefinition& field, std::wstring_view alias = {});
+    Status addRowGroup(const RDGroupOptions& options, std::wstring_view alias = {});
+    Status addColumnGroup(const RDGroupOptions& options, std::wstring_view alias = {});
     Status removeRowGroup(std::size_t index) { return crossTabDefinition().removeRowGroup(index); }
     Status removeColumnGroup(std::size_t index) { return crossTabDefinition().removeColumnGroup(index); }
     /// A last summary: the key's field summarized by its operation in every cell.

@@ -6,6 +6,7 @@
 #include "fields/kinds/SummaryOperations.h"
 #include "formula/FormulaKind.h"
 #include "model/RDReportDefinition.h"
+#include "model/crosstab/GroupAliases.h"
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 #include "ui/controls/tree/TreeMessages.h"
@@ -21,10 +22,8 @@
 #include "ui/workshop/VFormulaEditorRequest.h"
 
 #include <commctrl.h>
-#include <cwctype>
 
 #include <algorithm>
-#include <set>
 
 namespace zentyr::ui {
 namespace {
@@ -71,14 +70,6 @@ bool isBrowsable(const RDFieldDefinition* field)
 {
     return field && field->isDatabaseField() && !isMemoType(field->getValueType()) &&
            !isBlobType(field->getValueType());
-}
-
-bool startsWithNoCase(std::wstring_view text, std::wstring_view start)
-{
-    if (text.size() < start.size())
-        return false;
-    return std::equal(start.begin(), start.end(), text.begin(),
-                      [](wchar_t a, wchar_t b) { return std::towlower(a) == std::towlower(b); });
 }
 
 } // namespace
@@ -318,18 +309,11 @@ void VCrossTabPage::onCancel()
 
 std::wstring VCrossTabPage::defaultAlias(const RDFieldDefinition& field) const
 {
-    const std::wstring name = field.getDisplayName();
-    std::set<std::wstring> rests;
+    std::vector<std::wstring> aliases;
     for (const List list : {List::rows, List::columns})
         for (const auto& item : items(list))
-            if (startsWithNoCase(item->alias, name))
-                rests.insert(item->alias.substr(name.size()));
-    if (rests.empty())
-        return name;
-    std::wstring suffix;
-    for (int number = 1; rests.contains(suffix); ++number)
-        suffix = std::to_wstring(number);
-    return name + suffix;
+            aliases.push_back(item->alias);
+    return defaultGroupAlias(field.getDisplayName(), aliases);
 }
 
 std::unique_ptr<VCrossTabListItem> VCrossTabPage::makeEntryFor(List list, const VCrossTabListItem* from,

@@ -72,6 +72,8 @@ TEST_F(GroupCommands, InsertGroupAddsTheInnermostGroupWithItsNameFieldAndRedoesW
     const auto* field = dynamic_cast<const RDFieldObject*>(header.getObjectAt(0));
     ASSERT_NE(field, nullptr);
     EXPECT_NE(dynamic_cast<const RDGroupNameFieldDefinition*>(field->getFieldDefinition()), nullptr);
+    // The font of new group names, at the size chosen for them.
+    EXPECT_EQ(field->getFont(), getNewObjectDefaultFont(*report->getFontManager(), NewObjectFontKind::groupNameField));
     ASSERT_OK(history().undo());
     EXPECT_EQ(report->getGroupCount(), 1u);
     ASSERT_OK(history().redo());
@@ -240,22 +242,26 @@ TEST_F(GroupCommands, TheGuidelinesMadeForASummarysBaselineGoWithItsUndo)
     }
 }
 
-// A summary takes the height of its font's cells, not the em height that the font is asked for by.
-TEST_F(GroupCommands, ASummaryIsAsHighAsTheCellsOfItsDefaultFont)
+// A summary takes the font that the new-object options describe, at the size chosen there, and the height of that
+// font's cells, not its em height.
+TEST_F(GroupCommands, ASummaryTakesItsDefaultFontAtItsSizeAndIsAsHighAsItsCells)
 {
     FontManager& fonts = *report->getFontManager();
     const LogicalFont* font = getNewObjectDefaultFont(fonts, NewObjectFontKind::summaryField);
     ASSERT_NE(font, nullptr);
-    LOGFONTW description{};
-    font->getLogFont(description, false);
-    const LogicalFont* matching = fonts.getFontForLogFont(description);
-    ASSERT_NE(matching, nullptr);
+    const LOGFONTW& described = getNewObjectOptions().getFont(NewObjectFontKind::summaryField);
+    EXPECT_EQ(font->style().size, described.lfHeight);
     // The cells hold the font's internal leading above the em.
-    ASSERT_NE(matching->metrics().height, std::abs(description.lfHeight));
-    RDInsertSummaryCommand command(document, {.groupNumber = 0, .summarizedField = &report.column(L"Orders.Amount")});
-    ASSERT_OK(command.prepare());
-    EXPECT_EQ(command.getRect().top, 0);
-    EXPECT_EQ(command.getRect().bottom, matching->metrics().height);
+    ASSERT_NE(font->metrics().height, std::abs(described.lfHeight));
+    auto command = std::make_unique<RDInsertSummaryCommand>(
+        document, SummaryInsertion{.groupNumber = 0, .summarizedField = &report.column(L"Orders.Amount")});
+    ASSERT_OK(command->prepare());
+    EXPECT_EQ(command->getRect().top, 0);
+    EXPECT_EQ(command->getRect().bottom, font->metrics().height);
+    ASSERT_OK(document.doCommand(std::move(command)));
+    const RDSection& footer = report.section(AreaPairKind::report, false);
+    ASSERT_EQ(footer.getObjectCount(), 1u);
+    EXPECT_EQ(footer.getObjectAt(0)->getFont(), font);
 }
 
 // The wizard's summary of a group that the report has gives that group the wizard's options; undo gives it back its

@@ -250,6 +250,10 @@ TEST_F(Wizard, AGroupsSummaryAndNameFieldsStandUnderTheirColumns)
                 if (!object->isField() || !field)
                     continue;
                 const wchar_t* goesBy = field->isSummaryField() ? L"orders.amount" : L"orders.region";
+                // A summary has the font of new summaries, at the size chosen for them.
+                if (field->isSummaryField())
+                    EXPECT_EQ(object->getFont(),
+                              getNewObjectDefaultFont(*made->getFontManager(), NewObjectFontKind::summaryField));
                 EXPECT_EQ(std::pair(object->getPosition().x, object->getWidth()), columnOf(goesBy))
                     << std::string(object->getName().begin(), object->getName().end());
                 ++checked;

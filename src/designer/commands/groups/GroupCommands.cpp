@@ -108,10 +108,12 @@ Status RDInsertGroupCommand::prepareNameField(RDGroupAreaPair& pair)
         report.getFieldManager()->getGroupNameField(GroupNameKind::reportGroup, pair.getGroupNumber());
     NewObjectOptions& defaults = getNewObjectOptions();
     FontManager* fonts = report.getFontManager();
-    const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::groupNameField) : nullptr;
+    // The object takes the description of new group names' font as it stands, whose height is the font's size.
+    const LOGFONTW& described = defaults.getFont(NewObjectFontKind::groupNameField);
+    const LogicalFont* font = fonts ? fonts->getFontForLogFont(described) : nullptr;
     LOGFONTW logFont{};
     if (font)
-        font->getLogFont(logFont, false);
+        logFont = described;
     TwipsRect rect = TwipsRect::at({0, 0}, getFieldDefaultSize(report, field));
     if (!section->getSectionOptions().freeFormPlacement) {
         // A new header has no guidelines yet: it gets its default ones, which go with the group.

@@ -109,13 +109,15 @@ Status RDInsertSummaryCommand::prepare()
         const TwipsSize size = getFieldDefaultSize(report, *m_summarizedField.get());
         m_rect = TwipsRect::at({0, 0}, size);
     }
+    // The object takes the description of new summaries' font as it stands, whose height is the font's size; a shared
+    // font's own description gives its cell height there, which would make the summary's font larger than chosen.
     FontManager* fonts = report.getFontManager();
-    if (const LogicalFont* font = fonts ? getNewObjectDefaultFont(*fonts, NewObjectFontKind::summaryField) : nullptr) {
-        font->getLogFont(m_logFont, false);
-        // As high as the cells of the font that the description gives, not its em height.
-        const LogicalFont* matching = fonts->getFontForLogFont(m_logFont);
+    const LOGFONTW& described = getNewObjectOptions().getFont(NewObjectFontKind::summaryField);
+    if (const LogicalFont* font = fonts ? fonts->getFontForLogFont(described) : nullptr) {
+        m_logFont = described;
+        // As high as the font's cells, not its em height.
         m_rect.top = 0;
-        m_rect.bottom = (matching ? matching : font)->metrics().height;
+        m_rect.bottom = font->metrics().height;
     }
     return Status::ok;
 }

@@ -8,7 +8,9 @@
 #include "model/alerts/RDReportAlert.h"
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
+#include "document/RDReportDocument.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -18,6 +20,7 @@ namespace zentyr::test {
 namespace {
 
 const HRESULT invalidName = automationErrorCode(31410);
+using Texts = std::vector<std::wstring>;
 
 class Alerts : public testing::Test
 {
@@ -183,16 +186,44 @@ protected:
         EXPECT_EQ(instances->get_Count(&count), S_OK);
         return count;
     }
-    static std::wstring messageOf(IReportAlert* alert)
+    static std::wstring messageOf(IReportAlertInstance* instance)
+    {
+        Bstr message;
+        EXPECT_EQ(instance->get_AlertMessage(message.put()), S_OK);
+        return std::wstring(message.view());
+    }
+    /// The messages of the alert's instances, by Item from 1 to Count, and by the enumerator, which must agree.
+    static Texts messagesOf(IReportAlert* alert)
     {
         ComPtr<IReportAlertInstances> instances;
         EXPECT_EQ(alert->get_AlertInstances(instances.put()), S_OK);
-        ComPtr<IReportAlertInstance> instance;
-        EXPECT_EQ(instances->get_Item(1, instance.put()), S_OK);
-        Bstr message;
-        if (instance)
-            EXPECT_EQ(instance->get_AlertMessage(message.put()), S_OK);
-        return std::wstring(message.view());
+        LONG count = 0;
+        EXPECT_EQ(instances->get_Count(&count), S_OK);
+        Texts byItem;
+        for (LONG index = 1; index <= count; ++index) {
+            ComPtr<IReportAlertInstance> instance;
+            EXPECT_EQ(instances->get_Item(index, instance.put()), S_OK);
+            byItem.push_back(instance ? messageOf(instance.get()) : L"none");
+        }
+        ComPtr<IUnknown> enumerator;
+        EXPECT_EQ(instances->get__NewEnum(enumerator.put()), S_OK);
+        const auto each = queryInterface<IEnumVARIANT>(enumerator.get());
+        Texts enumerated;
+        VARIANT item{};
+        while (each && each->Next(1, &item, nullptr) == S_OK) {
+            const auto instance = queryInterface<IReportAlertInstance>(item.pdispVal);
+            enumerated.push_back(instance ? messageOf(instance.get()) : L"none");
+            VariantClear(&item);
+        }
+        EXPECT_EQ(enumerated, byItem);
+        return byItem;
+    }
+    Texts sqlTexts(const std::string& select) const
+    {
+        Texts texts;
+        for (const std::string& row : data.rows(select))
+            texts.emplace_back(row.begin(), row.end());
+        return texts;
     }
     LONG sqlCount(const std::string& where) const
     {
@@ -211,18 +242,27 @@ TEST_F(FiringAlerts, ARecordLevelAlertFiresOnceForEachRecordThatMeetsItsConditio
     EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
     EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
     EXPECT_EQ(firings(off.get()), 0) << "a disabled alert never fires";
-    // The message is the message formula's value at the latest firing, or the default message without a formula.
-    const std::string latest = data.rows("SELECT name FROM orders WHERE amount > 30 ORDER BY id DESC LIMIT 1").at(0);
-    EXPECT_EQ(messageOf(big.get()), std::wstring(latest.begin(), latest.end()));
-    EXPECT_EQ(messageOf(plain.get()), L"Look");
+    // Each instance gives the message formula's value on the record that fired it, or the default message without a
+    // formula.
+    EXPECT_EQ(messagesOf(big.get()), sqlTexts("SELECT name FROM orders WHERE amount > 30 ORDER BY id"));
+    EXPECT_EQ(messagesOf(plain.get()), Texts(static_cast<std::size_t>(sqlCount("amount < 10")), L"Look"));
+    ComPtr<IReportAlertInstances> instances;
+    ASSERT_EQ(big->get_AlertInstances(instances.put()), S_OK);
+    ComPtr<IReportAlertInstance> first;
+    ASSERT_EQ(instances->get_Item(1, first.put()), S_OK);
 
-    // Reading the records again counts from nothing, over the records as they now are.
+    // Reading the records again counts from nothing, over the records as they now are; an instance of before keeps
+    // its own record's message.
+    data.execute("UPDATE orders SET name = 'renamed ' || id;");
     addOrders(41, 70);
     ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
     ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
     EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
     EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
     EXPECT_EQ(firings(off.get()), 0);
+    EXPECT_EQ(messagesOf(big.get()), sqlTexts("SELECT name FROM orders WHERE amount > 30 ORDER BY id"));
+    const std::string earliest = "order " + data.rows("SELECT id FROM orders WHERE amount > 30 ORDER BY id").at(0);
+    EXPECT_EQ(messageOf(first.get()), std::wstring(earliest.begin(), earliest.end()));
 }
 
 TEST_F(FiringAlerts, AGroupLevelAlertFiresOnceForEachGroupThatMeetsItsCondition)
@@ -241,16 +281,42 @@ TEST_F(FiringAlerts, AGroupLevelAlertFiresOnceForEachGroupThatMeetsItsCondition)
     EXPECT_LT(groups(200), 6);
     EXPECT_EQ(firings(region.get()), groups(200));
     EXPECT_EQ(firings(off.get()), 0);
-    const std::string latest =
-        data.rows("SELECT region FROM orders GROUP BY region HAVING SUM(amount) > 200 ORDER BY region DESC LIMIT 1")
-            .at(0);
-    EXPECT_EQ(messageOf(region.get()), std::wstring(latest.begin(), latest.end()));
+    // Each instance gives the message at the last record of the group that fired it.
+    EXPECT_EQ(messagesOf(region.get()),
+              sqlTexts("SELECT region FROM orders GROUP BY region HAVING SUM(amount) > 200 ORDER BY region"));
 
     // Over more orders more regions pass the bound: the groups are counted anew.
     addOrders(41, 50);
     ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
     ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
     EXPECT_EQ(firings(region.get()), groups(200));
+}
+
+// Saved data keeps how often each alert fired, and the alert its latest message: a report reopened with its records
+// counts the firings as before, and each gives that message until the records are read again.
+TEST_F(FiringAlerts, AReportSavedWithItsRecordsKeepsHowOftenItsAlertsFired)
+{
+    const ComPtr<IReportAlert> big = add(L"Big", L"{orders.amount} > 30", VARIANT_TRUE, L"{orders.name}");
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    const Texts named = sqlTexts("SELECT name FROM orders WHERE amount > 30 ORDER BY id");
+    ASSERT_GT(named.size(), 1u);
+    TempFolder folder;
+    const std::wstring path = folder.file(L"alerts.rpt");
+    report.document->setSaveDataWithReport(true);
+    ASSERT_EQ(report.document->saveDocument(path), Status::ok);
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_EQ(reopened->openDocument(path), Status::ok);
+    CMReport& host = CMReport::attachTo(*reopened);
+    ComPtr<IReportAlerts> alerts;
+    ASSERT_EQ(static_cast<IReport&>(host).get_ReportAlerts(alerts.put()), S_OK);
+    ComPtr<IReportAlert> kept;
+    ASSERT_EQ(alerts->get_Item(Variant(L"Big"), kept.put()), S_OK);
+    EXPECT_EQ(messagesOf(kept.get()), Texts(named.size(), named.back()));
+
+    ASSERT_EQ(static_cast<IReport&>(host).DiscardSavedData(), S_OK);
+    ASSERT_EQ(static_cast<IReport&>(host).ReadRecords(), S_OK);
+    EXPECT_EQ(messagesOf(kept.get()), named);
 }
 
 } // namespace

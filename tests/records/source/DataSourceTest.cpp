@@ -821,16 +821,26 @@ TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
     late->setName(L"Late");
     ASSERT_TRUE(orders.report->addAlert(*late));
     DSDataSource& dataSource = orders.run();
-    dataSource.addTriggeredAlert(*late);
-    dataSource.addTriggeredAlert(*late);
+    dataSource.addTriggeredAlert(*late, {.record = 0, .level = 1, .message = L"first"});
+    dataSource.addTriggeredAlert(*late, {.record = 2, .level = 1, .message = L"third"});
     dataSource.setUnicodeConverted(true, false);
+    ASSERT_TRUE(dataSource.findAlertFiring(*late, 1, false));
+    EXPECT_EQ(dataSource.findAlertFiring(*late, 1, false)->message, L"third");
+    EXPECT_EQ(dataSource.findAlertFiring(*late, 1, false)->record, 2u);
+    EXPECT_FALSE(dataSource.findAlertFiring(*late, 2, false));
 
     const auto bytes = test::storedRecords([&](CSRecordStream& stream) { return dataSource.writeBaseRecords(stream); });
     // Record 66 of 17 bytes: no children, converted, one alert by its name, the second flag clear, the alert's count.
+    // The firings themselves are not kept.
     EXPECT_TRUE(test::hasBytes(bytes, "E042 0701 00000011  0000  0001  0001 'Late' 00  0000  00000002"));
     dataSource.clearTriggeredAlerts();
     ASSERT_OK(test::loadRecords(bytes, [&](CSRecordStream& stream) { return dataSource.readBaseRecords(stream); }));
     EXPECT_EQ(dataSource.getAlertCount(*late, false), 2u);
+    EXPECT_FALSE(dataSource.findAlertFiring(*late, 0, false));
+    // Firings counted on from a stored count are counted, and have nothing to stand beside.
+    dataSource.addTriggeredAlert(*late, {.record = 3, .level = 1, .message = L"fourth"});
+    EXPECT_EQ(dataSource.getAlertCount(*late, false), 3u);
+    EXPECT_FALSE(dataSource.findAlertFiring(*late, 2, false));
     EXPECT_TRUE(dataSource.isUnicodeConverted());
     EXPECT_FALSE(dataSource.isUnicodeConverted2());
 }
@@ -1610,13 +1620,21 @@ TEST(DataSource, StaleChildrenGoAndTheirAlertsCountForTheParentWhenAsked)
     EXPECT_EQ(first.getUseCount(), 1u);
 
     const auto late = makeRef<RDReportAlert>(&parent.report.definition());
-    first.addTriggeredAlert(*late);
-    first.addTriggeredAlert(*late);
-    second.addTriggeredAlert(*late);
+    first.addTriggeredAlert(*late, {.message = L"older 1"});
+    first.addTriggeredAlert(*late, {.message = L"older 2"});
+    second.addTriggeredAlert(*late, {.message = L"newer 1"});
     EXPECT_EQ(main.getAlertCount(*late, true), 3u);
     EXPECT_EQ(main.getAlertCount(*late, false), 0u);
     EXPECT_TRUE(main.isAlertTriggered(*late, true));
     EXPECT_FALSE(main.isAlertTriggered(*late, false));
+    // The children's firings follow one another, as their counts are summed.
+    std::vector<std::wstring> messages;
+    for (std::uint32_t position = 0; position < 4; ++position) {
+        const DSAlertFiring* firing = main.findAlertFiring(*late, position, true);
+        messages.push_back(firing ? firing->message : L"none");
+    }
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"older 1", L"older 2", L"newer 1", L"none"}));
+    EXPECT_FALSE(main.findAlertFiring(*late, 0, false));
 
     main.releaseChildren(DSDataSourceBase::ReleaseMode::stale);
     ASSERT_EQ(main.children().size(), 1u);

@@ -1,16 +1,24 @@
 // Create Alerts and Create Alert, driven by control id through the designer's dialog registry: an alert made with its
 // condition written in the formula workshop is one "Add Alert" step that undoes to the saved records, an enabled
 // alert needs its condition, a name is refused when another alert has it in any case, renaming in place and
-// deleting are steps of their own, and an alert that a formula names cannot be deleted.
+// deleting are steps of their own, an alert that a formula names cannot be deleted, and an alert made here is saved
+// as the same alert added by a script.
+#include "automation/report/CMReport.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
+#include "framework/Bstr.h"
+#include "support/files/CSOleStreamFile.h"
+#include "support/files/Storage.h"
 #include "support/commands/CommandHistory.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
+#include "tests/harness/TempFolder.h"
+#include "tests/document/PlainContents.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/workshop/WorkshopDriver.h"
@@ -23,6 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace zentyr::ui {
 namespace {
@@ -154,6 +166,102 @@ TEST_F(AlertDialogs, AnAlertWithItsConditionIsOneStepThatUndoes)
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(report->findAlert(L"Big orders"), nullptr);
     EXPECT_EQ(report.records(), before);
+}
+
+/// The streams of a saved report, each name and its bytes: "Contents" by its records, deciphered and expanded, as
+/// each save enciphers it anew; the others as they are, but the summary, whose dates are those of the save.
+std::map<std::wstring, std::vector<std::uint8_t>> savedStreams(const std::wstring& path)
+{
+    std::map<std::wstring, std::vector<std::uint8_t>> streams;
+    ComPtr<IStorage> storage;
+    EXPECT_OK(openCompoundFile(path, storage, StorageMode::read));
+    ComPtr<IEnumSTATSTG> elements;
+    if (!storage || storage->EnumElements(0, nullptr, 0, elements.put()) != S_OK)
+        return streams;
+    for (STATSTG element{}; elements->Next(1, &element, nullptr) == S_OK;) {
+        const std::wstring name = element.pwcsName;
+        CoTaskMemFree(element.pwcsName);
+        if (name == L"\005SummaryInformation")
+            continue;
+        CSOleStreamFile file;
+        EXPECT_OK(file.openStream(*storage, name));
+        std::vector<std::uint8_t>& bytes = streams[name];
+        if (name == L"Contents") {
+            bytes = test::plainRecords(file);
+        } else {
+            bytes.resize(file.getLength());
+            EXPECT_OK(file.readExactly(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+        }
+        EXPECT_OK(file.close());
+    }
+    return streams;
+}
+
+/// Each stream's name and length, to show where two saved reports part.
+std::string describe(const std::map<std::wstring, std::vector<std::uint8_t>>& streams)
+{
+    std::string text;
+    for (const auto& [name, bytes] : streams)
+        text += std::string(name.begin(), name.end()) + " " + std::to_string(bytes.size()) + "; ";
+    return text;
+}
+
+// An alert made here is saved as the same alert added by a script: its formulas are named alike, and one is made for
+// each text given, so that an alert without a message formula has none either way.
+TEST_F(AlertDialogs, AnAlertMadeHereSavesAsTheSameAlertAddedByAScript)
+{
+    test::InstalledProxies proxies;
+    const test::TempFolder folder;
+    for (const std::wstring message : {L"", L"{Orders.Customer}"}) {
+        SCOPED_TRACE(message.empty() ? "without a message formula" : "with a message formula");
+        test::TestReport byDialog, byScript;
+        const auto write = [](const std::wstring& text) {
+            return [text](HWND frame) {
+                test::WorkshopDriver::type(text);
+                test::WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+            };
+        };
+        const auto edited = [] { return test::WorkshopDriver::editor() != nullptr; };
+        const auto closed = [](HWND) { return currentWorkshopFrame() == nullptr; };
+        test::WorkshopDriver condition, messageFormula;
+        DialogDriver create;
+        create.then([&](HWND dialog) {
+            SetDlgItemTextW(dialog, alertBoxName, L"Big orders");
+            SetDlgItemTextW(dialog, alertBoxMessage, L"A big order came in");
+            condition.startOnNextWorkshop();
+            condition.thenWhen([&](HWND) { return edited(); }, write(L"{Orders.Amount} > 100"));
+            DialogDriver::click(dialog, alertBoxCondition);
+        });
+        if (!message.empty())
+            create.thenWhen(closed, [&](HWND dialog) {
+                messageFormula.startOnNextWorkshop();
+                messageFormula.thenWhen([&](HWND) { return edited(); }, write(message));
+                DialogDriver::click(dialog, alertBoxMessageFormula);
+            });
+        create.thenWhen(closed, [](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+        DesignerDialogRequest request(*byDialog.document, nullptr);
+        driver.startOnNextDialog();
+        driver.then([&](HWND list) {
+            createAlert(list, create);
+            DialogDriver::click(list, IDOK);
+        });
+        ASSERT_OK(openDesignerDialog(DialogId::reportAlerts, request));
+        ASSERT_TRUE(byDialog->findAlert(L"Big orders"));
+
+        ComPtr<IReportAlerts> alerts;
+        ASSERT_EQ(static_cast<IReport&>(CMReport::attachTo(*byScript.document)).get_ReportAlerts(alerts.put()), S_OK);
+        ComPtr<IReportAlert> added;
+        ASSERT_EQ(alerts->Add(Bstr(L"Big orders").get(), Bstr(L"A big order came in").get(), VARIANT_TRUE,
+                              Bstr(L"{Orders.Amount} > 100").get(), Bstr(message).get(), added.put()),
+                  S_OK);
+
+        const std::wstring dialogPath = folder.file(L"dialog.rpt"), scriptPath = folder.file(L"script.rpt");
+        ASSERT_OK(byDialog.document->saveDocument(dialogPath, SaveKind::copy));
+        ASSERT_OK(byScript.document->saveDocument(scriptPath, SaveKind::copy));
+        const auto made = savedStreams(dialogPath), scripted = savedStreams(scriptPath);
+        EXPECT_TRUE(made.contains(L"Contents"));
+        EXPECT_TRUE(made == scripted) << describe(made) << "against " << describe(scripted);
+    }
 }
 
 // A name that another alert has in another case is refused; a disabled alert needs no condition.

@@ -98,12 +98,19 @@ Status RDReportAlert::setFormulaText(FormulaKind kind, std::wstring text, Formul
         return Status::notSupported;
     FormulaSlot& formula = kind == FormulaKind::alertCondition ? m_condition : m_message;
     if (!formula)
-        formula.set(&m_definition->getFieldManager()->addFormulaField({}, {.kind = kind}));
+        formula.set(&m_definition->getFieldManager()->addFormulaField(formulaNameFor(m_name, kind), {.kind = kind}));
     formula->setText(std::move(text), syntax);
+    if (kind == FormulaKind::alertMessage)
+        formula->setLinkedFormula(m_condition.get());
     const Status status = formula->compile();
     computeEvaluationLevel();
     resort();
     return status;
+}
+
+std::wstring RDReportAlert::formulaNameFor(std::wstring_view alertName, FormulaKind kind)
+{
+    return std::wstring(alertName) + (kind == FormulaKind::alertCondition ? L"_ac" : L"_mf");
 }
 
 void RDReportAlert::collectReferencedFields(FieldCollector& collector) const

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zentyr {
 
@@ -62,8 +63,12 @@ public:
     RDFormulaFieldDefinition* getMessageFormula() const;
     void setConditionFormula(RDFormulaFieldDefinition* formula);
     void setMessageFormula(RDFormulaFieldDefinition* formula);
-    /// Of the condition or the message, as `kind` says. Makes the formula if the alert has none, and compiles it.
+    /// Of the condition or the message, as `kind` says. Makes the formula if the alert has none, named after the
+    /// alert, and compiles it; a message formula with its condition, which it may name.
     Status setFormulaText(FormulaKind kind, std::wstring text, FormulaSyntax syntax);
+    /// What an alert's formula of the kind is named, by whoever makes it: the alert's name followed by "_ac" for the
+    /// condition and "_mf" for the message. An alert made in the designer and one made by a script so save alike.
+    static std::wstring formulaNameFor(std::wstring_view alertName, FormulaKind kind);
     void collectReferencedFields(FieldCollector& collector) const;
 
     /// 0 for the whole report, 1 for the outermost group, and one more than the innermost for each record.

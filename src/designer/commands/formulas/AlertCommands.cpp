@@ -19,9 +19,6 @@
 namespace zentyr {
 namespace {
 
-constexpr const wchar_t* conditionSuffix = L"_ac";
-constexpr const wchar_t* messageSuffix = L"_mf";
-
 /// How many of the document's data sources keep the alert as one that fired, each holding a reference to it.
 std::uint32_t countAlertUses(RDReportDocument& document, const RDReportAlert& alert)
 {
@@ -102,7 +99,7 @@ Status RDAlertCommand::removeAlert(const std::wstring& name)
 Status RDAlertCommand::makeFormula(const std::wstring& name, bool condition, RDFormulaFieldDefinition*& formula)
 {
     const FormulaKind kind = condition ? FormulaKind::alertCondition : FormulaKind::alertMessage;
-    const std::wstring formulaName = name + (condition ? conditionSuffix : messageSuffix);
+    const std::wstring formulaName = RDReportAlert::formulaNameFor(name, kind);
     RDFieldManager& fields = *getReport().getFieldManager();
     // One that an undone change let go of is taken again, so that what refers to it (a message to its condition)
     // finds it as before.
@@ -281,7 +278,8 @@ Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool fo
             set(formula);
             each.made = forward && !(each.changed && !each.text.empty());
         } else if (renamed) {
-            formula->setName(to.name + (each.condition ? conditionSuffix : messageSuffix));
+            formula->setName(RDReportAlert::formulaNameFor(to.name, each.condition ? FormulaKind::alertCondition
+                                                                                   : FormulaKind::alertMessage));
         }
         if (each.changed) {
             formula->setText(each.text, each.syntax);

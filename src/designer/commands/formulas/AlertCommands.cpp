@@ -19,6 +19,14 @@
 namespace zentyr {
 namespace {
 
+/// Whether an alert of the report has the formula for its condition or its message.
+bool isHeldByAnAlert(const RDReportDefinition& report, const RDFormulaFieldDefinition& formula)
+{
+    return std::ranges::any_of(report.alerts(), [&](const RefPtr<RDReportAlert>& alert) {
+        return alert && (alert->getConditionFormula() == &formula || alert->getMessageFormula() == &formula);
+    });
+}
+
 /// How many of the document's data sources keep the alert as one that fired, each holding a reference to it.
 std::uint32_t countAlertUses(RDReportDocument& document, const RDReportAlert& alert)
 {
@@ -102,9 +110,9 @@ Status RDAlertCommand::makeFormula(const std::wstring& name, bool condition, RDF
     const std::wstring formulaName = RDReportAlert::formulaNameFor(name, kind);
     RDFieldManager& fields = *getReport().getFieldManager();
     // One that an undone change let go of is taken again, so that what refers to it (a message to its condition)
-    // finds it as before.
+    // finds it as before; never one that another alert holds, as one renamed by a script does under its old name.
     formula = fields.findFormulaField(formulaName);
-    if (formula && formula->getKind() == kind)
+    if (formula && formula->getKind() == kind && !isHeldByAnAlert(getReport(), *formula))
         return Status::ok;
     formula = &fields.addFormulaField(formulaName, {.kind = kind});
     return Status::ok;

@@ -1,14 +1,14 @@
-// A host adds, finds, changes and deletes a report's alerts, and asks how often they fired.
+// A host adds, finds, changes and deletes a report's alerts, and asks how often they fired and what each firing said.
 
 #include "automation/objects/alerts/AlertObjects.h"
 #include "automation/report/CMReport.h"
+#include "document/RDReportDocument.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
-#include "document/RDReportDocument.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"

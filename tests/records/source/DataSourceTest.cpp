@@ -1,5 +1,6 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "database/DBDatabaseDefinition.h"
@@ -843,6 +844,45 @@ TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
     EXPECT_FALSE(dataSource.findAlertFiring(*late, 2, false));
     EXPECT_TRUE(dataSource.isUnicodeConverted());
     EXPECT_FALSE(dataSource.isUnicodeConverted2());
+}
+
+// Each firing of a record-level alert keeps the selected record that fired it, counted from 0, and the message there:
+// in the first pass, and again when a changed selection recycles the saved records without the database.
+TEST(DataSource, EachFiringOfAnAlertKeepsItsRecordAndItsMessage)
+{
+    ReportOverOrders orders(manyOrders(300));
+    const auto big = makeRef<RDReportAlert>(&orders.report.definition());
+    big->setName(L"Big");
+    big->setEnabled(true);
+    ASSERT_TRUE(orders.report->addAlert(*big));
+    ASSERT_OK(big->setFormulaText(FormulaKind::alertCondition, L"{orders.amount} > 200", FormulaSyntax::zentyrScript));
+    ASSERT_OK(big->setFormulaText(FormulaKind::alertMessage, L"{orders.customer}", FormulaSyntax::zentyrScript));
+    const auto firings = [&](DSDataSource& source) {
+        test::TextRows rows;
+        for (std::uint32_t position = 0; position < source.getAlertCount(*big, false); ++position) {
+            const DSAlertFiring* firing = source.findAlertFiring(*big, position, false);
+            if (!firing)
+                return test::TextRows{"none"};
+            EXPECT_EQ(firing->level, 1u) << "the record level of a report without groups";
+            rows.push_back(std::to_string(firing->record) + "|" +
+                           std::string(firing->message.begin(), firing->message.end()));
+        }
+        return rows;
+    };
+    // The selected records in their order, each with its place among them, and those that fire the alert.
+    const auto expected = [&](const std::string& selection) {
+        return orders.data.rows("SELECT place - 1, customer FROM (SELECT ROW_NUMBER() OVER (ORDER BY id) AS place, "
+                                "amount, customer FROM orders WHERE " +
+                                selection + ") WHERE amount > 200 ORDER BY place");
+    };
+    const test::TextRows all = expected("1 = 1"), cheaper = expected("amount < 240");
+    ASSERT_GT(cheaper.size(), 0u);
+    ASSERT_LT(cheaper.size(), all.size());
+    EXPECT_EQ(firings(orders.run()), all);
+
+    orders.data.execute("DROP TABLE orders"); // a new read of the database would fail
+    orders.select(L"{orders.amount} < 240");
+    EXPECT_EQ(firings(orders.run()), cheaper);
 }
 
 TEST(DataSource, SavedDataOfThe8BitFormCountsAsConvertedOnceItsRecordsAreReadAgain)

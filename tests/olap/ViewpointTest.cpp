@@ -510,6 +510,24 @@ TEST_P(ViewpointTest, AnAxisThatSuppressesEmptyMembersShowsThoseThatSqlFindsSale
     expectCellsOfSql({L"[Time]@2022", L"[Measures]@Amount"});
 }
 
+// With no facts the regions, rows of the customers' table, are members still and the years of the facts none: an axis
+// that crosses the two, in either order, has no position, since no region heads a year.
+TEST_P(ViewpointTest, AnAxisThatCrossesADimensionOfNoMembersHasNoPosition)
+{
+    m_sales->execute("DELETE FROM sales");
+    connect();
+    const Grid alone = read();
+    EXPECT_EQ(alone.rows.size(), 3u) << "the regions";
+    EXPECT_TRUE(alone.columns.empty()) << "the years";
+    EXPECT_TRUE(alone.cells.empty());
+
+    ComPtr<IOlapDimension> time = dimension(1, L"Time");
+    ASSERT_OLAP_DONE(m_viewpoint->moveDimension(time.get(), 2, olapPositionEnd));
+    EXPECT_TRUE(read().rows.empty()) << "the years outside the regions";
+    ASSERT_OLAP_DONE(m_viewpoint->moveDimension(time.get(), 2, 1));
+    EXPECT_TRUE(read().rows.empty()) << "the years inside the regions";
+}
+
 TEST_P(ViewpointTest, TotalsOfAnAxisAreThoseOfAllTheShownOrTheLeftOutMembers)
 {
     ComPtr<IOlapSelection> selection;

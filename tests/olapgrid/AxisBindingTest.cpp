@@ -1,6 +1,7 @@
 // An OLAP grid read back from its records opens its viewpoint on the cube: it logs on, lays the axes out as its
 // definition says and binds its groups to the engine's dimensions. The cells that the engine then computes are judged
 // by SQL over the same sales.
+#include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapHeld.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace zentyr::test {
 namespace {
@@ -238,6 +241,133 @@ TEST_F(AxisBindingTest, AnEngineDimensionFindsTheFirstGroupBoundToItOnItsAxisFro
         EXPECT_EQ(definition.findColumnOfDimension(*time), 0);
         EXPECT_EQ(definition.findRowOfDimension(*time), -1);
         EXPECT_EQ(definition.findRowOfDimension(*measures), -1); // a slice is no group
+    }
+}
+
+/// The names of the dimensions of an engine axis, the outermost first.
+std::vector<std::wstring> axisOrder(IOlapObject& viewpoint, OlapAxisNumber axis)
+{
+    ComPtr<IOlapDimensions> dimensions;
+    EXPECT_OK(getAxisDimensions(viewpoint, axis, dimensions));
+    long count = 0;
+    EXPECT_OLAP_DONE(dimensions->count(&count));
+    std::vector<std::wstring> names;
+    for (long k = count; k >= 1; --k) {
+        ComPtr<IOlapDimension> dimension;
+        Bstr name;
+        Bstr uniqueName;
+        EXPECT_OLAP_DONE(dimensions->item(Variant(k), dimension.put()));
+        EXPECT_OK(getDimensionNames(*dimension, name, uniqueName));
+        names.push_back(name.str());
+    }
+    return names;
+}
+
+/// The dimensions of a grid's groups, a dimension run at a time, the outermost first.
+template <class Group>
+std::vector<std::wstring> groupOrder(const std::vector<Group*>& groups)
+{
+    std::vector<std::wstring> names;
+    for (const Group* group : groups) {
+        const RDOlapDimensionFieldDefinition* field = olapConditionOf(*group).getDimensionField();
+        const std::wstring name = field ? field->getDimensionName() : L"?";
+        if (names.empty() || names.back() != name)
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::wstring> namesOf(const std::vector<OlapGridLayout::Dimension>& dimensions)
+{
+    std::vector<std::wstring> names;
+    for (const OlapGridLayout::Dimension& dimension : dimensions)
+        names.emplace_back(dimension.name);
+    return names;
+}
+
+struct ChosenMembersCase
+{
+    const char* name;
+    OlapGridLayout layout;
+    /// The dimensions whose groups show chosen members: two of their top level's, each alone.
+    std::vector<const wchar_t*> chosen;
+};
+
+// The measures sit on the slicer; a grid lays its axes out once a dimension across has chosen members.
+const ChosenMembersCase chosenMembersCases[] = {
+    {"AcrossChosenBeforeNone", {.rows = {{L"Customer", 1}}, .columns = {{L"Time", 1}, {L"Season", 1}}}, {L"Time"}},
+    {"AcrossNoneBeforeChosen", {.rows = {{L"Customer", 1}}, .columns = {{L"Time", 1}, {L"Season", 1}}}, {L"Season"}},
+    {"DownChosenBeforeNone",
+     {.rows = {{L"Customer", 2}, {L"Time", 1}}, .columns = {{L"Season", 1}}},
+     {L"Customer", L"Season"}},
+    {"DownNoneBeforeChosen",
+     {.rows = {{L"Time", 1}, {L"Customer", 1}}, .columns = {{L"Season", 1}}},
+     {L"Customer", L"Season"}},
+    {"DownEveryDimensionChosen",
+     {.rows = {{L"Time", 1}, {L"Customer", 1}}, .columns = {{L"Season", 1}}},
+     {L"Time", L"Customer", L"Season"}},
+};
+
+// A grid whose dimensions of an axis show chosen members on some only, saved and opened again, lays its viewpoint out
+// as it was: the dimensions of each axis in their order, each group with the members of its own dimension, and the
+// same cells.
+TEST_F(AxisBindingTest, AReopenedGridWithChosenMembersOnSomeDimensionsKeepsTheirOrderAndCells)
+{
+    const std::map<std::wstring, std::vector<std::wstring>> members{{L"Customer", {L"\\\\North", L"\\\\West"}},
+                                                                    {L"Time", {L"\\\\2021", L"\\\\2022"}},
+                                                                    {L"Season", {L"\\\\1", L"\\\\3"}}};
+    for (const ChosenMembersCase& shown : chosenMembersCases) {
+        SCOPED_TRACE(shown.name);
+        SalesCube seasons(SalesDatabase::sqlite, seasonCubeFile());
+        OlapGridReport report(seasons, AreaPairKind::report, false, {}, shown.layout);
+        RDOlapGridDefinition& definition = report.grid->olapDefinition();
+        // The members reach the viewpoint, and the groups of the dimension keep them, as the designer leaves a grid
+        // whose members were chosen.
+        for (const wchar_t* name : shown.chosen) {
+            OlapHeld<RDOlapDimensionSelection> selection(RDOlapDimensionSelection::createForDimension(name));
+            selection->release(); // the handle holds it until the groups do
+            selection->setHasMembers(1);
+            for (const std::wstring& member : members.at(name))
+                selection->members().add({member, 0});
+            ComPtr<IOlapDimension> dimension;
+            ASSERT_OK(findDimension(*report.viewpoint, name, dimension));
+            ASSERT_OK(applyDimensionSelection(selection.get(), *dimension, nullptr));
+            const auto give = [&](RDGridGroup& group) {
+                if (olapConditionOf(group).getDimensionField()->getDimensionName() == name)
+                    olapConditionOf(group).setSelection(selection.get());
+            };
+            for (RDGridRow* row : definition.rows())
+                give(*row);
+            for (RDGridColumn* column : definition.columns())
+                give(*column);
+        }
+        const std::vector<double> cells = viewpointCells(*report.viewpoint);
+        ASSERT_FALSE(cells.empty());
+
+        const auto reopened = report.roundTrip();
+        RDOlapGridObject& grid = gridOf(*reopened);
+        RDOlapGridDefinition& read = grid.olapDefinition();
+        const auto ownMembers = [&](const RDGridGroup& group) {
+            const RDOlapDimensionSelection* selection = olapConditionOf(group).getSelection();
+            const std::wstring& dimension = olapConditionOf(group).getDimensionField()->getDimensionName();
+            const bool chosen =
+                std::ranges::any_of(shown.chosen, [&](const wchar_t* name) { return dimension == name; });
+            if (!chosen)
+                EXPECT_EQ(selection, nullptr) << "a group of no chosen members";
+            else
+                EXPECT_EQ(selection ? selection->dimensionName() : L"none", dimension);
+        };
+        for (const RDGridRow* row : read.rows())
+            ownMembers(*row);
+        for (const RDGridColumn* column : read.columns())
+            ownMembers(*column);
+
+        ASSERT_OK(grid.openViewpoint());
+        EXPECT_EQ(axisOrder(*read.viewpoint(), OlapAxisNumber::rows), namesOf(shown.layout.rows));
+        EXPECT_EQ(axisOrder(*read.viewpoint(), OlapAxisNumber::columns), namesOf(shown.layout.columns));
+        EXPECT_EQ(groupOrder(read.rows()), namesOf(shown.layout.rows));
+        EXPECT_EQ(groupOrder(read.columns()), namesOf(shown.layout.columns));
+        expectCells(viewpointCells(*read.viewpoint()), cells, "the reopened grid's cells");
     }
 }
 

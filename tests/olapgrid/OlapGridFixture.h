@@ -82,6 +82,13 @@ inline std::vector<double> viewpointCells(IOlapObject& viewpoint)
     return result ? resultCells(*result) : std::vector<double>{};
 }
 
+/// The sales cube with the quarters a dimension of their own: its Time dimension ends at the years.
+inline std::string seasonCubeFile()
+{
+    return salesCubeFile.substr(0, salesCubeFile.find("level \"Quarter\"")) +
+           "dimension \"Season\"\nlevel \"Quarter\" quarter\n";
+}
+
 /// The cells of a grid of the regions down and the years across, as SQL computes them with the aggregate over the
 /// sales that `where` keeps.
 inline std::vector<double> salesCellsBySql(const SalesCube& sales, const std::string& aggregate,

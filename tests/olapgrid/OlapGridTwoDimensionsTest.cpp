@@ -12,13 +12,6 @@
 namespace zentyr::test {
 namespace {
 
-/// The sales cube with the quarters a dimension of their own: its Time dimension ends at the years.
-std::string seasonCube()
-{
-    return salesCubeFile.substr(0, salesCubeFile.find("level \"Quarter\"")) +
-           "dimension \"Season\"\nlevel \"Quarter\" quarter\n";
-}
-
 /// The column of the sales that a level of the cube reads.
 const std::map<std::pair<std::wstring, std::int16_t>, std::string> levelColumns{
     {{L"Customer", 1}, "region"}, {{L"Customer", 2}, "name"}, {{L"Time", 1}, "year"}, {{L"Season", 1}, "quarter"}};
@@ -95,7 +88,7 @@ class OlapGridTwoDimensions : public OlapGridOverPicks
 protected:
     void build(const TwoDimensionCase& shown)
     {
-        useCube(seasonCube());
+        useCube(seasonCubeFile());
         OlapGridOverPicks::build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report,
                                  shown.everyLevel, {}, shown.layout);
     }
@@ -176,7 +169,7 @@ TEST_P(OlapGridTwoDimensions, AnExportWritesSqlsFigureInEveryCell)
 // other quarter does, and adds no heading lines of its own.
 TEST_P(OlapGridTwoDimensions, AnOuterMemberWithAnEmptyCaptionHeadsOneSpan)
 {
-    useCube(seasonCube());
+    useCube(seasonCubeFile());
     sales().execute("UPDATE sales SET quarter = NULL WHERE quarter = 4");
     OlapGridOverPicks::build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);", AreaPairKind::report,
                              false, {}, {.rows = {{L"Season", 1}, {L"Customer", 1}}, .columns = {{L"Time", 1}}});

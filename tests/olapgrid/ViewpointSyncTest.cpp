@@ -16,13 +16,6 @@
 namespace zentyr::test {
 namespace {
 
-/// The sales cube with the quarters a dimension of their own.
-std::string seasonCube()
-{
-    return salesCubeFile.substr(0, salesCubeFile.find("level \"Quarter\"")) +
-           "dimension \"Season\"\nlevel \"Quarter\" quarter\n";
-}
-
 ComPtr<IOlapDimension> dimensionOn(IOlapObject& viewpoint, OlapAxisNumber axis, const wchar_t* name)
 {
     ComPtr<IOlapDimensions> dimensions;
@@ -125,7 +118,7 @@ TEST_P(ViewpointSync, AnUnchangedViewpointKeepsEveryGroupAndCell)
 // keep none.
 TEST_P(ViewpointSync, SwappedRowDimensionsKeepTheirGroupsAndTheInnermostCarriesTheCells)
 {
-    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCube());
+    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCubeFile());
     const std::vector<RDGridRow*> before = definition().rows();
     ASSERT_EQ(before.size(), 3U);
     ASSERT_EQ(before[2]->cells().size(), 1U);
@@ -167,7 +160,7 @@ TEST_P(ViewpointSync, SwappedRowDimensionsKeepTheirGroupsAndTheInnermostCarriesT
 // A dimension that leaves the rows takes its groups along; the dimension left becomes the innermost.
 TEST_P(ViewpointSync, ARowDimensionThatLeavesTheAxisTakesItsGroups)
 {
-    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCube());
+    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCubeFile());
     const std::vector<RDGridRow*> before = definition().rows();
     moveDimension(viewpoint(), OlapAxisNumber::rows, L"Season", OlapAxisNumber::slicer, olapPositionEnd);
     ASSERT_OK(definition().syncWithViewpoint()) << errorChainText();
@@ -182,7 +175,7 @@ TEST_P(ViewpointSync, ARowDimensionThatLeavesTheAxisTakesItsGroups)
 // judge by SQL: each region's subtotal before its customers, within each quarter, by year.
 TEST_P(ViewpointSync, ASynchronisedGridExportsWhatAGridOfTheNewLayoutDoes)
 {
-    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCube());
+    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCubeFile());
     moveDimension(viewpoint(), OlapAxisNumber::rows, L"Customer", OlapAxisNumber::rows, 1);
     ASSERT_OK(definition().syncWithViewpoint()) << errorChainText();
     report().grid->recalcLayout();
@@ -299,7 +292,7 @@ TEST_P(ViewpointSync, ReconcilingFollowsTheSlicer)
 // arranges the grid as that viewpoint shows it.
 TEST_P(ViewpointSync, AStateGivenBackArrangesTheGridAsItsViewpointShows)
 {
-    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCube());
+    build({.rows = {{L"Customer", 2}, {L"Season", 1}}, .columns = {{L"Time", 1}}}, true, seasonCubeFile());
     definition().fieldEntries().push_back(std::make_unique<RDOlapGridFieldEntry>(0, L"Customer"));
     ComPtr<IOlapObject> kept;
     OlapGridFieldEntries entries;

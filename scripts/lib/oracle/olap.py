@@ -325,6 +325,11 @@ def side(olap, cube, names):
 
 
 def order_side(lists):
+    # An axis with a dimension of no members (a cube of no facts) has no combination of them, so no position: an
+    # outer member that heads no span has no heading either.
+    if not all(lists):
+        return []
+
     def walk(prefix, index):
         if index == len(lists):
             return [prefix]

@@ -96,6 +96,19 @@ class CubeCells(unittest.TestCase):
         self.assertEqual(by_row[(("North", "Bob"),)], (["", "Bob"], [[""], [Fraction(1)], [""]]))
         self.assertEqual(by_row[(("South", "Cy"),)], (["", "Cy"], [[Fraction(-3)], [Fraction(1)], [Fraction(-3)]]))
 
+    def test_an_axis_crossing_a_dimension_of_no_members_has_no_lines(self):
+        # No sales: the regions are the customers' whether facts name them or not, the categories are none. Crossed
+        # with the categories, either way round, the regions head nothing; alone they stand, each without a figure.
+        no_facts = dict(SMALL_DATA, sales=[])
+        for rows in (["Customer", "Goods"], ["Goods", "Customer"]):
+            with self.subTest(rows=rows):
+                [(headings, table)] = olap.expected(small_grid(rows=rows, columns=["Measures"]), no_facts)
+                self.assertEqual(headings, [["", "", "Amount", "Sales", "Average"]])
+                self.assertEqual(table, [])
+        [(headings, table)] = olap.expected(small_grid(rows=["Customer"], columns=["Goods", "Measures"]), no_facts)
+        self.assertEqual(headings, [[""], [""]])
+        self.assertEqual(table, [((("North",),), ["North"], []), ((("South",),), ["South"], [])])
+
     def test_each_groups_grid_is_sliced_at_its_region(self):
         grids = olap.expected(small_grid(rows=["Goods"], columns=["Measures"], follow="Customer", placement="GH1"),
                               SMALL_DATA)
@@ -121,7 +134,7 @@ class KnownCubeFaults(unittest.TestCase):
         self.assertTrue(olap.empty_outer_caption(nested, SMALL_DATA))
         self.assertFalse(olap.empty_outer_caption(dict(nested, grid=dict(nested["grid"], rows=["Customer", "Goods"])),
                                                   SMALL_DATA))
-        self.assertEqual([number for number, _, _ in known.KNOWN], [6, 7])
+        self.assertEqual([number for number, _, _ in known.KNOWN], [])
 
     def test_the_kept_seeds_make_the_designs_of_their_faults(self):
         # Each known fault of OLAP grids as a round found it: scripts/oracle 1 20270109 --first NUMBER --cubes shows
@@ -134,8 +147,6 @@ class KnownCubeFaults(unittest.TestCase):
         self.assertTrue(olap.selection_before_none(olap_of))
         olap_of, _ = design(0)
         self.assertTrue(olap.selection_across(olap_of))
-        _, data_of = design(22)
-        self.assertEqual(data_of["sales"], [])
         self.assertTrue(olap.empty_outer_caption(*design(1)))
         olap_of, _ = design(219)
         self.assertGreater(len(olap_of["grid"]["rows"]), 1)

@@ -36,14 +36,36 @@ Status metaDataFailure()
     return reportError(OlapError::readingMetaDataFailed);
 }
 
-/// The selections of the distinct dimensions of an axis, from the first.
-std::vector<RDOlapDimensionSelection*>
-distinctSelections(const std::function<RDOlapDimensionSelection*(std::size_t)>& selectionOf)
+/// A dimension of an axis as the layout places it: the key that finds its engine dimension, its name, and the members
+/// that the grid chose of it, where it chose any.
+struct AxisDimension
 {
-    std::vector<RDOlapDimensionSelection*> selections;
-    while (RDOlapDimensionSelection* selection = selectionOf(selections.size()))
-        selections.push_back(selection);
-    return selections;
+    std::wstring key;
+    std::wstring name;
+    const RDOlapDimensionSelection* selection = nullptr;
+};
+
+/// The dimensions of an axis's groups, one a dimension run, the outermost first. A dimension of chosen members is found
+/// by its selection's name, one of none by its dimension field: each takes its own place among the others. Groups
+/// that name no dimension and chose none have nothing to place.
+template <class Group>
+std::vector<AxisDimension> axisDimensions(const std::vector<Group*>& groups)
+{
+    std::vector<AxisDimension> runs;
+    const RDOlapDimensionFieldDefinition* before = nullptr;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const RDOlapGridGroupCondition& condition = olapConditionOf(*groups[i]);
+        const RDOlapDimensionFieldDefinition* field = condition.getDimensionField();
+        if (i == 0 || field != before)
+            runs.push_back(field ? AxisDimension{field->getDimensionKey(), field->getDimensionName()}
+                                 : AxisDimension{});
+        before = field;
+        AxisDimension& run = runs.back();
+        if (const RDOlapDimensionSelection* selection = condition.getSelection(); selection && !run.selection)
+            run = {selection->dimensionName(), selection->dimensionName(), selection};
+    }
+    std::erase_if(runs, [](const AxisDimension& run) { return run.key.empty(); });
+    return runs;
 }
 
 /// A dimension that the engine cannot name is not one that the grid uses.
@@ -54,12 +76,9 @@ bool isDimensionUnused(const RDOlapGridDefinition& definition, IOlapDimension* d
     if (!dimension || FAILED(dimension->descriptor(descriptor.put())) || !descriptor ||
         FAILED(descriptor->name(name.put())))
         return true;
-    const auto named = [&](const RDOlapDimensionSelection* selection) {
-        return selection->dimensionName() == name.view();
-    };
-    const auto columns = distinctSelections([&](std::size_t k) { return definition.getColumnSelection(k); });
-    const auto rows = distinctSelections([&](std::size_t k) { return definition.getRowSelection(k); });
-    if (std::ranges::any_of(columns, named) || std::ranges::any_of(rows, named))
+    const auto named = [&](const AxisDimension& run) { return run.name == name.view(); };
+    if (std::ranges::any_of(axisDimensions(definition.columns()), named) ||
+        std::ranges::any_of(axisDimensions(definition.rows()), named))
         return false;
     return std::ranges::none_of(definition.sliceConditions(), [&](const auto& condition) {
         return condition && condition->getDimensionName() == name.view();
@@ -77,6 +96,26 @@ Status requireDimension(IOlapObject& viewpoint, std::wstring_view key, ComPtr<IO
 {
     RETURN_IF_ERROR(findDimension(viewpoint, key, dimension));
     return dimension ? Status::ok : Status::notSupported;
+}
+
+/// The dimensions that the layout places on an axis. A dimension of chosen members that the cube lacks ends the layout
+/// there; one of none is left out, as a group that names no dimension of the cube is.
+template <class Group>
+Status placedDimensions(IOlapObject& viewpoint, const std::vector<Group*>& groups, std::vector<AxisDimension>& placed)
+{
+    placed = axisDimensions(groups);
+    for (auto run = placed.begin(); run != placed.end();) {
+        ComPtr<IOlapDimension> found;
+        const Status status = findDimension(viewpoint, run->key, found);
+        if (status != Status::notSupported)
+            RETURN_IF_ERROR(status);
+        else if (!run->selection) {
+            run = placed.erase(run);
+            continue;
+        }
+        ++run;
+    }
+    return Status::ok;
 }
 
 Status freeTheSlicer(IOlapObject& viewpoint, const RDOlapGridDefinition& definition)
@@ -98,33 +137,35 @@ Status freeTheSlicer(IOlapObject& viewpoint, const RDOlapGridDefinition& definit
 
 Status arrangeColumns(IOlapObject& viewpoint, const RDOlapGridDefinition& definition, const RDOlapCubeInfo* cube)
 {
-    const auto selections = distinctSelections([&](std::size_t k) { return definition.getColumnSelection(k); });
-    const long n = static_cast<long>(selections.size());
+    std::vector<AxisDimension> dimensions;
+    RETURN_IF_ERROR(placedDimensions(viewpoint, definition.columns(), dimensions));
+    const long n = static_cast<long>(dimensions.size());
     for (long k = n; k >= 1; --k) {
-        const RDOlapDimensionSelection* selection = selections[static_cast<std::size_t>(k - 1)];
+        const AxisDimension& dimension = dimensions[static_cast<std::size_t>(k - 1)];
         ComPtr<IOlapDimension> found;
-        RETURN_IF_ERROR(requireDimension(viewpoint, selection->dimensionName(), found));
+        RETURN_IF_ERROR(requireDimension(viewpoint, dimension.key, found));
         ComPtr<IOlapDimensions> columns;
         ComPtr<IOlapDimension> there;
         RETURN_IF_ERROR(getAxisDimensions(viewpoint, OlapAxisNumber::columns, columns));
         if (FAILED(columns->item(Variant(n - k + 1), there.put())) ||
             FAILED(viewpoint.exchangeDimensions(found.get(), there.get())))
             return metaDataFailure();
-        ignoreStatus(applyDimensionSelection(selection, *found, cube));
+        ignoreStatus(applyDimensionSelection(dimension.selection, *found, cube));
     }
     return Status::ok;
 }
 
 Status arrangeRows(IOlapObject& viewpoint, const RDOlapGridDefinition& definition, const RDOlapCubeInfo* cube)
 {
-    const auto selections = distinctSelections([&](std::size_t k) { return definition.getRowSelection(k); });
-    const long n = static_cast<long>(selections.size());
+    std::vector<AxisDimension> dimensions;
+    RETURN_IF_ERROR(placedDimensions(viewpoint, definition.rows(), dimensions));
+    const long n = static_cast<long>(dimensions.size());
     for (long k = n; k >= 1; --k) {
-        const RDOlapDimensionSelection* selection = selections[static_cast<std::size_t>(k - 1)];
+        const AxisDimension& dimension = dimensions[static_cast<std::size_t>(k - 1)];
         ComPtr<IOlapDimension> found;
-        RETURN_IF_ERROR(requireDimension(viewpoint, selection->dimensionName(), found));
+        RETURN_IF_ERROR(requireDimension(viewpoint, dimension.key, found));
         RETURN_IF_ERROR(moveTo(viewpoint, *found, OlapAxisNumber::rows, n - k + 1));
-        ignoreStatus(applyDimensionSelection(selection, *found, cube));
+        ignoreStatus(applyDimensionSelection(dimension.selection, *found, cube));
     }
     return Status::ok;
 }

@@ -11,6 +11,7 @@
 #include "model/olap/RDOlapGridObject.h"
 #include "model/olap/RDOlapGridRow.h"
 #include "document/ReportSavedData.h"
+#include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "model/areas/RDSection.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "olap/OlapConnectionProperties.h"
@@ -109,7 +110,16 @@ Status partAt(const std::vector<OlapHeld<Part>>& parts, const Indexes& indexes, 
     return Status::ok;
 }
 
-/// The groups of one axis, each given the selection and level range that its indexes name.
+/// Whether a selection is one of the group's own dimension. The groups before the first selection of an axis are
+/// stored with the index 0, as the first selection's own groups are: a group of another dimension chose no members.
+bool isOwnSelection(const RDOlapGridGroupCondition& condition, const RDOlapDimensionSelection& selection)
+{
+    const RDOlapDimensionFieldDefinition* field = condition.getDimensionField();
+    return !field || selection.dimensionName() == field->getDimensionName() ||
+           selection.dimensionName() == field->getDimensionKey();
+}
+
+/// The groups of one axis, each given the selection of its own dimension and the level range that its indexes name.
 template <class Group>
 Status readGroups(CSRecordStream& stream, RDOlapGridDefinition& definition, std::size_t count,
                   const Selections& selections, const Indexes& selectionIndexes, const Ranges& ranges,
@@ -122,6 +132,8 @@ Status readGroups(CSRecordStream& stream, RDOlapGridDefinition& definition, std:
         RDOlapLevelRange* range = nullptr;
         RETURN_IF_ERROR(partAt(selections, selectionIndexes, i, selection));
         RETURN_IF_ERROR(partAt(ranges, rangeIndexes, i, range));
+        if (selection && !isOwnSelection(group->olapCondition(), *selection))
+            selection = nullptr;
         group->olapCondition().setSelection(selection);
         group->olapCondition().setLevelRange(range);
         if constexpr (std::is_same_v<Group, RDOlapGridRow>)

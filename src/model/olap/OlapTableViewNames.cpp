@@ -1,6 +1,8 @@
 #include "model/olap/OlapTableViewNames.h"
 
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "fields/RDFieldManager.h"
+#include "fields/VDBOlapTableItem.h"
 #include "formula/text/FormulaWriting.h"
 #include "framework/Bstr.h"
 #include "model/groups/RDValueRangeList.h"
@@ -64,6 +66,15 @@ bool fieldMatchesSliceDimension(const RDOlapGridQualifyDimCondition* slice, cons
     bool hasHierarchy = false;
     const std::wstring hierarchy = hierarchyNameOf(*slice, hasHierarchy);
     return hasHierarchy && isNamedAfter(table, hierarchy);
+}
+
+Status findGenerationDatabaseField(RDFieldManager& fields, const RDDatabaseFieldDefinition& level,
+                                   RDDatabaseFieldDefinition*& longField)
+{
+    longField = nullptr;
+    const GenerationName parts = parseGenerationName(level.getColumn().name);
+    return fields.getDatabaseField(buildGenerationName(parts.dimension, parts.level, true), level.getTableName(),
+                                   longField);
 }
 
 Status addNamedGroupValue(std::wstring_view memberName, const std::wstring& conditionText, RDValueRangeList& groups)

@@ -1,7 +1,7 @@
 // The names by which the fields of a cube's table view are matched to the slices of an OLAP grid, and the named groups
 // of the report's groups on those fields, whose conditions name members of the cube. A table view names each
 // dimension's table after the dimension, with the characters that a table name cannot hold made "_", and its columns
-// after the dimension's levels (", Level " in their names).
+// after the dimension's levels (", Level " in their names), each level with its long-text variant beside it.
 //
 //     if (fieldMatchesSliceDimension(slice, field)) ... // the report's groups on the field choose the slice's member
 #pragma once
@@ -13,7 +13,9 @@
 
 namespace zentyr {
 
+class RDDatabaseFieldDefinition;
 class RDFieldDefinition;
+class RDFieldManager;
 class RDOlapGridQualifyDimCondition;
 class RDValueRangeList;
 
@@ -24,6 +26,12 @@ std::wstring sanitizeOlapName(std::wstring_view name);
 /// dimension (or the hierarchy of the slice's engine dimension), as it stands or sanitized, and its formula form names
 /// a level. False for a missing slice or field, and for a field that is not a database field.
 bool fieldMatchesSliceDimension(const RDOlapGridQualifyDimCondition* slice, const RDFieldDefinition* field);
+
+/// The long-text variant of a level column: the column of the same table whose name is the level's with " (long)"
+/// after it ("Customer, Level 1 (long)"), which holds the members' long texts. The database is asked for it when the
+/// report has no field of it yet; one that it lacks answers FieldError::notInDatabase.
+Status findGenerationDatabaseField(RDFieldManager& fields, const RDDatabaseFieldDefinition& level,
+                                   RDDatabaseFieldDefinition*& longField);
 
 /// Makes the member a named group of the list with the condition given: each group whose condition names the member
 /// (in quotes, after its start) takes the condition in its place; when no group does and none has that condition

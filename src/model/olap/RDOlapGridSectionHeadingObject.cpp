@@ -1,6 +1,7 @@
 #include "model/olap/RDOlapGridSectionHeadingObject.h"
 
 #include "fields/FieldCollector.h"
+#include "fields/RDDatabaseFieldDefinition.h"
 #include "fields/RDFieldDefinition.h"
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "formats/object/RDAdornmentType.h"
@@ -12,7 +13,9 @@
 #include "model/objects/RDContainerRef.h"
 #include "model/objects/text/RDParagraphList.h"
 #include "model/objects/text/RDTextObject.h"
+#include "model/RDReportDefinition.h"
 #include "model/olap/OlapMemberNames.h"
+#include "model/olap/OlapTableViewNames.h"
 #include "model/olap/OlapTexts.h"
 #include "model/olap/RDOlapGridObject.h"
 #include "olap/OlapMessages.h"
@@ -150,13 +153,33 @@ std::size_t RDSectHeadElement::addField(RDFieldDefinition* field)
     return m_fields.size() - 1;
 }
 
-Status RDSectHeadElement::rebuildFields(const RDOlapGridSectionHeadingObject& /*heading*/)
+Status RDSectHeadElement::rebuildFields(const RDOlapGridSectionHeadingObject& heading)
 {
     if (!m_condition || !hasLevelFields(*m_condition))
         return Status::ok;
     m_fields.clear();
-    for (RDFieldDefinition* field : m_condition->getLevelFields())
+    // In a report over a cube's table view, a label that names members by their texts shows a level's long texts,
+    // which its long-text column holds; one that shows unique names keeps the level's own column.
+    const RDReportDefinition* report = heading.getReportDefinition();
+    RDFieldManager* fields = heading.getFieldManager();
+    const std::uint16_t memberLabelKind = heading.getMemberLabelKind();
+    ComPtr<IOlapDimension> dimension;
+    m_condition->getEngineDimension(dimension);
+    const OlapMemberDisplayKind displayKind =
+        dimension ? getMemberDisplayKind(*dimension, memberLabelKind != 0)
+                  : (memberLabelKind != 0 ? OlapMemberDisplayKind::caption : OlapMemberDisplayKind::uniqueName);
+    const bool showsLongTexts = report && fields && report->isOlapReport() && memberLabelKind != 0 &&
+                                displayKind != OlapMemberDisplayKind::uniqueName;
+    for (RDFieldDefinition* field : m_condition->getLevelFields()) {
+        if (showsLongTexts && field && field->isDatabaseField() &&
+            fieldMatchesSliceDimension(m_condition.get(), field)) {
+            RDDatabaseFieldDefinition* longField = nullptr;
+            RETURN_IF_ERROR(
+                findGenerationDatabaseField(*fields, static_cast<const RDDatabaseFieldDefinition&>(*field), longField));
+            field = longField;
+        }
         addField(field);
+    }
     return Status::ok;
 }
 

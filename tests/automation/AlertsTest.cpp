@@ -3,6 +3,7 @@
 #include "automation/objects/alerts/AlertObjects.h"
 #include "automation/report/CMReport.h"
 #include "document/RDReportDocument.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
@@ -124,6 +125,50 @@ TEST_F(Alerts, AnAlertsOwnMembers)
     EXPECT_EQ(alerts()->Add(Bstr(L"Other").get(), nullptr, VARIANT_TRUE, nullptr, nullptr, none.put()), E_ACCESSDENIED);
     EXPECT_EQ(alerts()->Delete(Variant(1)), E_ACCESSDENIED);
     report.document->setBusy(false);
+}
+
+// Add gives an alert both formulas, unnamed, whatever texts it is given; the first text set on an alert that lacks a
+// formula makes it unnamed too.
+TEST_F(Alerts, AddMakesBothFormulasUnnamedAndSettingOneMakesItUnnamed)
+{
+    struct Case
+    {
+        const wchar_t* condition;
+        const wchar_t* message;
+    };
+    for (const Case given : {Case{L"{Orders.Amount} > 1000", L"\"Big\""}, Case{L"", L""}, Case{nullptr, nullptr}}) {
+        SCOPED_TRACE(given.condition ? given.condition : L"no texts");
+        const std::wstring name = L"Alert " + std::to_wstring(report->getAlertCount(true));
+        const auto textOrNull = [](const wchar_t* text) { return text ? Bstr(text) : Bstr(); };
+        ComPtr<IReportAlert> added;
+        ASSERT_EQ(alerts()->Add(Bstr(name).get(), nullptr, VARIANT_TRUE, textOrNull(given.condition).get(),
+                                textOrNull(given.message).get(), added.put()),
+                  S_OK);
+        const RDReportAlert* alert = report->findAlert(name);
+        ASSERT_TRUE(alert);
+        const RDFormulaFieldDefinition* condition = alert->getConditionFormula();
+        const RDFormulaFieldDefinition* message = alert->getMessageFormula();
+        ASSERT_TRUE(condition && message);
+        EXPECT_EQ(condition->getKind(), FormulaKind::alertCondition);
+        EXPECT_EQ(message->getKind(), FormulaKind::alertMessage);
+        EXPECT_EQ(condition->getStoredName(), L"");
+        EXPECT_EQ(message->getStoredName(), L"");
+        EXPECT_EQ(condition->getText(), given.condition ? given.condition : L"");
+        EXPECT_EQ(message->getText(), given.message ? given.message : L"");
+        EXPECT_EQ(message->getLinkedFormula(), nullptr);
+    }
+
+    const auto bare = makeRef<RDReportAlert>(&report.definition());
+    bare->setName(L"Bare");
+    ASSERT_TRUE(report->addAlert(*bare));
+    ComPtr<IReportAlert> found;
+    ASSERT_EQ(alerts()->get_Item(Variant(L"Bare"), found.put()), S_OK);
+    ASSERT_EQ(found->put_MessageFormula(Bstr(L"\"Look\"").get()), S_OK);
+    ASSERT_TRUE(bare->getMessageFormula());
+    EXPECT_EQ(bare->getMessageFormula()->getKind(), FormulaKind::alertMessage);
+    EXPECT_EQ(bare->getMessageFormula()->getStoredName(), L"");
+    EXPECT_EQ(bare->getMessageFormula()->getText(), L"\"Look\"");
+    EXPECT_EQ(bare->getConditionFormula(), nullptr);
 }
 
 TEST_F(Alerts, AnAlertThatNeverFiredHasNoInstances)

@@ -98,10 +98,8 @@ Status RDReportAlert::setFormulaText(FormulaKind kind, std::wstring text, Formul
         return Status::notSupported;
     FormulaSlot& formula = kind == FormulaKind::alertCondition ? m_condition : m_message;
     if (!formula)
-        formula.set(&m_definition->getFieldManager()->addFormulaField(formulaNameFor(m_name, kind), {.kind = kind}));
+        formula.set(&m_definition->getFieldManager()->addFormulaField({}, {.kind = kind}));
     formula->setText(std::move(text), syntax);
-    if (kind == FormulaKind::alertMessage)
-        formula->setLinkedFormula(m_condition.get());
     const Status status = formula->compile();
     computeEvaluationLevel();
     resort();

@@ -63,11 +63,11 @@ public:
     RDFormulaFieldDefinition* getMessageFormula() const;
     void setConditionFormula(RDFormulaFieldDefinition* formula);
     void setMessageFormula(RDFormulaFieldDefinition* formula);
-    /// Of the condition or the message, as `kind` says. Makes the formula if the alert has none, named after the
-    /// alert, and compiles it; a message formula with its condition, which it may name.
+    /// Of the condition or the message, as `kind` says. Makes the formula, unnamed, if the alert has none, and compiles
+    /// it.
     Status setFormulaText(FormulaKind kind, std::wstring text, FormulaSyntax syntax);
-    /// What an alert's formula of the kind is named, by whoever makes it: the alert's name followed by "_ac" for the
-    /// condition and "_mf" for the message. An alert made in the designer and one made by a script so save alike.
+    /// What the designer names an alert's formula of the kind: the alert's name followed by "_ac" for the condition
+    /// and "_mf" for the message. A script's formulas have no name.
     static std::wstring formulaNameFor(std::wstring_view alertName, FormulaKind kind);
     void collectReferencedFields(FieldCollector& collector) const;
 

@@ -258,13 +258,12 @@ HRESULT CMReportAlerts::Add(BSTR name, BSTR defaultMessage, VARIANT_BOOL isEnabl
         alert->setDefaultMessage(defaultMessage ? defaultMessage : L"");
         alert->setEnabled(isEnabled != VARIANT_FALSE);
         alert->clearCurrentMessage();
-        // The alert gets the formulas that the "Add Alert" of the designer would give it: one for each text given,
-        // named after it. Formulas that do not compile are kept: the report says so when it runs.
+        // Formulas that do not compile are kept: the report says so when it runs.
         const FormulaSyntax syntax = m_document.getAutomationFormulaSyntax();
-        if (conditionFormula && *conditionFormula)
-            static_cast<void>(alert->setFormulaText(FormulaKind::alertCondition, conditionFormula, syntax));
-        if (messageFormula && *messageFormula)
-            static_cast<void>(alert->setFormulaText(FormulaKind::alertMessage, messageFormula, syntax));
+        static_cast<void>(
+            alert->setFormulaText(FormulaKind::alertCondition, conditionFormula ? conditionFormula : L"", syntax));
+        static_cast<void>(
+            alert->setFormulaText(FormulaKind::alertMessage, messageFormula ? messageFormula : L"", syntax));
         if (!report->addAlert(*alert))
             return invalidAlertName();
         const HRESULT asked = returnValue(alert.get(), result);

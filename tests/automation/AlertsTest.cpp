@@ -1,7 +1,9 @@
-// A host adds, finds, changes and deletes a report's alerts, and asks how often they fired.
+// A host adds, finds, changes and deletes a report's alerts, and asks how often they fired and what each firing said.
 
 #include "automation/objects/alerts/AlertObjects.h"
 #include "automation/report/CMReport.h"
+#include "document/RDReportDocument.h"
+#include "fields/RDFormulaFieldDefinition.h"
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
@@ -9,6 +11,7 @@
 #include "support/com/ComErrors.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/harness/SqliteTables.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/harness/TestReport.h"
 #include "tests/harness/UndoableHistory.h"
 
@@ -18,6 +21,7 @@ namespace zentyr::test {
 namespace {
 
 const HRESULT invalidName = automationErrorCode(31410);
+using Texts = std::vector<std::wstring>;
 
 class Alerts : public testing::Test
 {
@@ -123,6 +127,50 @@ TEST_F(Alerts, AnAlertsOwnMembers)
     report.document->setBusy(false);
 }
 
+// Add gives an alert both formulas, unnamed, whatever texts it is given; the first text set on an alert that lacks a
+// formula makes it unnamed too.
+TEST_F(Alerts, AddMakesBothFormulasUnnamedAndSettingOneMakesItUnnamed)
+{
+    struct Case
+    {
+        const wchar_t* condition;
+        const wchar_t* message;
+    };
+    for (const Case given : {Case{L"{Orders.Amount} > 1000", L"\"Big\""}, Case{L"", L""}, Case{nullptr, nullptr}}) {
+        SCOPED_TRACE(given.condition ? given.condition : L"no texts");
+        const std::wstring name = L"Alert " + std::to_wstring(report->getAlertCount(true));
+        const auto textOrNull = [](const wchar_t* text) { return text ? Bstr(text) : Bstr(); };
+        ComPtr<IReportAlert> added;
+        ASSERT_EQ(alerts()->Add(Bstr(name).get(), nullptr, VARIANT_TRUE, textOrNull(given.condition).get(),
+                                textOrNull(given.message).get(), added.put()),
+                  S_OK);
+        const RDReportAlert* alert = report->findAlert(name);
+        ASSERT_TRUE(alert);
+        const RDFormulaFieldDefinition* condition = alert->getConditionFormula();
+        const RDFormulaFieldDefinition* message = alert->getMessageFormula();
+        ASSERT_TRUE(condition && message);
+        EXPECT_EQ(condition->getKind(), FormulaKind::alertCondition);
+        EXPECT_EQ(message->getKind(), FormulaKind::alertMessage);
+        EXPECT_EQ(condition->getStoredName(), L"");
+        EXPECT_EQ(message->getStoredName(), L"");
+        EXPECT_EQ(condition->getText(), given.condition ? given.condition : L"");
+        EXPECT_EQ(message->getText(), given.message ? given.message : L"");
+        EXPECT_EQ(message->getLinkedFormula(), nullptr);
+    }
+
+    const auto bare = makeRef<RDReportAlert>(&report.definition());
+    bare->setName(L"Bare");
+    ASSERT_TRUE(report->addAlert(*bare));
+    ComPtr<IReportAlert> found;
+    ASSERT_EQ(alerts()->get_Item(Variant(L"Bare"), found.put()), S_OK);
+    ASSERT_EQ(found->put_MessageFormula(Bstr(L"\"Look\"").get()), S_OK);
+    ASSERT_TRUE(bare->getMessageFormula());
+    EXPECT_EQ(bare->getMessageFormula()->getKind(), FormulaKind::alertMessage);
+    EXPECT_EQ(bare->getMessageFormula()->getStoredName(), L"");
+    EXPECT_EQ(bare->getMessageFormula()->getText(), L"\"Look\"");
+    EXPECT_EQ(bare->getConditionFormula(), nullptr);
+}
+
 TEST_F(Alerts, AnAlertThatNeverFiredHasNoInstances)
 {
     const ComPtr<IReportAlert> alert = add(L"Big order");
@@ -183,16 +231,44 @@ protected:
         EXPECT_EQ(instances->get_Count(&count), S_OK);
         return count;
     }
-    static std::wstring messageOf(IReportAlert* alert)
+    static std::wstring messageOf(IReportAlertInstance* instance)
+    {
+        Bstr message;
+        EXPECT_EQ(instance->get_AlertMessage(message.put()), S_OK);
+        return std::wstring(message.view());
+    }
+    /// The messages of the alert's instances, by Item from 1 to Count, and by the enumerator, which must agree.
+    static Texts messagesOf(IReportAlert* alert)
     {
         ComPtr<IReportAlertInstances> instances;
         EXPECT_EQ(alert->get_AlertInstances(instances.put()), S_OK);
-        ComPtr<IReportAlertInstance> instance;
-        EXPECT_EQ(instances->get_Item(1, instance.put()), S_OK);
-        Bstr message;
-        if (instance)
-            EXPECT_EQ(instance->get_AlertMessage(message.put()), S_OK);
-        return std::wstring(message.view());
+        LONG count = 0;
+        EXPECT_EQ(instances->get_Count(&count), S_OK);
+        Texts byItem;
+        for (LONG index = 1; index <= count; ++index) {
+            ComPtr<IReportAlertInstance> instance;
+            EXPECT_EQ(instances->get_Item(index, instance.put()), S_OK);
+            byItem.push_back(instance ? messageOf(instance.get()) : L"none");
+        }
+        ComPtr<IUnknown> enumerator;
+        EXPECT_EQ(instances->get__NewEnum(enumerator.put()), S_OK);
+        const auto each = queryInterface<IEnumVARIANT>(enumerator.get());
+        Texts enumerated;
+        VARIANT item{};
+        while (each && each->Next(1, &item, nullptr) == S_OK) {
+            const auto instance = queryInterface<IReportAlertInstance>(item.pdispVal);
+            enumerated.push_back(instance ? messageOf(instance.get()) : L"none");
+            VariantClear(&item);
+        }
+        EXPECT_EQ(enumerated, byItem);
+        return byItem;
+    }
+    Texts sqlTexts(const std::string& select) const
+    {
+        Texts texts;
+        for (const std::string& row : data.rows(select))
+            texts.emplace_back(row.begin(), row.end());
+        return texts;
     }
     LONG sqlCount(const std::string& where) const
     {
@@ -211,18 +287,27 @@ TEST_F(FiringAlerts, ARecordLevelAlertFiresOnceForEachRecordThatMeetsItsConditio
     EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
     EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
     EXPECT_EQ(firings(off.get()), 0) << "a disabled alert never fires";
-    // The message is the message formula's value at the latest firing, or the default message without a formula.
-    const std::string latest = data.rows("SELECT name FROM orders WHERE amount > 30 ORDER BY id DESC LIMIT 1").at(0);
-    EXPECT_EQ(messageOf(big.get()), std::wstring(latest.begin(), latest.end()));
-    EXPECT_EQ(messageOf(plain.get()), L"Look");
+    // Each instance gives the message formula's value on the record that fired it, or the default message without a
+    // formula.
+    EXPECT_EQ(messagesOf(big.get()), sqlTexts("SELECT name FROM orders WHERE amount > 30 ORDER BY id"));
+    EXPECT_EQ(messagesOf(plain.get()), Texts(static_cast<std::size_t>(sqlCount("amount < 10")), L"Look"));
+    ComPtr<IReportAlertInstances> instances;
+    ASSERT_EQ(big->get_AlertInstances(instances.put()), S_OK);
+    ComPtr<IReportAlertInstance> first;
+    ASSERT_EQ(instances->get_Item(1, first.put()), S_OK);
 
-    // Reading the records again counts from nothing, over the records as they now are.
+    // Reading the records again counts from nothing, over the records as they now are; an instance of before keeps
+    // its own record's message.
+    data.execute("UPDATE orders SET name = 'renamed ' || id;");
     addOrders(41, 70);
     ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
     ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
     EXPECT_EQ(firings(big.get()), sqlCount("amount > 30"));
     EXPECT_EQ(firings(plain.get()), sqlCount("amount < 10"));
     EXPECT_EQ(firings(off.get()), 0);
+    EXPECT_EQ(messagesOf(big.get()), sqlTexts("SELECT name FROM orders WHERE amount > 30 ORDER BY id"));
+    const std::string earliest = "order " + data.rows("SELECT id FROM orders WHERE amount > 30 ORDER BY id").at(0);
+    EXPECT_EQ(messageOf(first.get()), std::wstring(earliest.begin(), earliest.end()));
 }
 
 TEST_F(FiringAlerts, AGroupLevelAlertFiresOnceForEachGroupThatMeetsItsCondition)
@@ -241,16 +326,42 @@ TEST_F(FiringAlerts, AGroupLevelAlertFiresOnceForEachGroupThatMeetsItsCondition)
     EXPECT_LT(groups(200), 6);
     EXPECT_EQ(firings(region.get()), groups(200));
     EXPECT_EQ(firings(off.get()), 0);
-    const std::string latest =
-        data.rows("SELECT region FROM orders GROUP BY region HAVING SUM(amount) > 200 ORDER BY region DESC LIMIT 1")
-            .at(0);
-    EXPECT_EQ(messageOf(region.get()), std::wstring(latest.begin(), latest.end()));
+    // Each instance gives the message at the last record of the group that fired it.
+    EXPECT_EQ(messagesOf(region.get()),
+              sqlTexts("SELECT region FROM orders GROUP BY region HAVING SUM(amount) > 200 ORDER BY region"));
 
     // Over more orders more regions pass the bound: the groups are counted anew.
     addOrders(41, 50);
     ASSERT_EQ(static_cast<IReport*>(automation)->DiscardSavedData(), S_OK);
     ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
     EXPECT_EQ(firings(region.get()), groups(200));
+}
+
+// Saved data keeps how often each alert fired, and the alert its latest message: a report reopened with its records
+// counts the firings as before, and each gives that message until the records are read again.
+TEST_F(FiringAlerts, AReportSavedWithItsRecordsKeepsHowOftenItsAlertsFired)
+{
+    const ComPtr<IReportAlert> big = add(L"Big", L"{orders.amount} > 30", VARIANT_TRUE, L"{orders.name}");
+    ASSERT_EQ(static_cast<IReport*>(automation)->ReadRecords(), S_OK);
+    const Texts named = sqlTexts("SELECT name FROM orders WHERE amount > 30 ORDER BY id");
+    ASSERT_GT(named.size(), 1u);
+    TempFolder folder;
+    const std::wstring path = folder.file(L"alerts.rpt");
+    report.document->setSaveDataWithReport(true);
+    ASSERT_EQ(report.document->saveDocument(path), Status::ok);
+
+    const RefPtr<RDReportDocument> reopened = RDReportDocument::create();
+    ASSERT_EQ(reopened->openDocument(path), Status::ok);
+    CMReport& host = CMReport::attachTo(*reopened);
+    ComPtr<IReportAlerts> alerts;
+    ASSERT_EQ(static_cast<IReport&>(host).get_ReportAlerts(alerts.put()), S_OK);
+    ComPtr<IReportAlert> kept;
+    ASSERT_EQ(alerts->get_Item(Variant(L"Big"), kept.put()), S_OK);
+    EXPECT_EQ(messagesOf(kept.get()), Texts(named.size(), named.back()));
+
+    ASSERT_EQ(static_cast<IReport&>(host).DiscardSavedData(), S_OK);
+    ASSERT_EQ(static_cast<IReport&>(host).ReadRecords(), S_OK);
+    EXPECT_EQ(messagesOf(kept.get()), named);
 }
 
 } // namespace

@@ -162,7 +162,8 @@ TEST(MemberSweep, NoMemberCrashesOnWhatAHostMayPass)
         ComPtr<IReportAlertInstances> instances;
         alert->get_AlertInstances(instances.put());
         take(instances.get());
-        take(static_cast<IReportAlertInstance*>(makeComObject<CMReportAlertInstance>(*report.document, *alert).get()));
+        take(static_cast<IReportAlertInstance*>(
+            makeComObject<CMReportAlertInstance>(*report.document, *alert, std::nullopt).get()));
         ASSERT_TRUE(box && text && sortField && alert && instances) << "the objects of the sweep were made";
         ComPtr<ISQLExpressionFieldDefinitions> expressions;
         automation.get_SQLExpressionFields(expressions.put());

@@ -1,13 +1,18 @@
 // Create Alerts and Create Alert, driven by control id through the designer's dialog registry: an alert made with its
 // condition written in the formula workshop is one "Add Alert" step that undoes to the saved records, an enabled
 // alert needs its condition, a name is refused when another alert has it in any case, renaming in place and
-// deleting are steps of their own, and an alert that a formula names cannot be deleted.
+// deleting are steps of their own, an alert that a formula names cannot be deleted, and an alert made here reads
+// back as the same alert added by a script.
+#include "automation/report/CMReport.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
+#include "framework/Bstr.h"
+#include "framework/ComPtr.h"
 #include "support/commands/CommandHistory.h"
+#include "tests/automation/InstalledProxies.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
@@ -23,6 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+
+#include <string>
+#include <vector>
 
 namespace zentyr::ui {
 namespace {
@@ -154,6 +162,84 @@ TEST_F(AlertDialogs, AnAlertWithItsConditionIsOneStepThatUndoes)
     ASSERT_OK(report.document->history().undo());
     EXPECT_EQ(report->findAlert(L"Big orders"), nullptr);
     EXPECT_EQ(report.records(), before);
+}
+
+// An alert made here reads back as the same alert added by a script, with or without a message formula.
+TEST_F(AlertDialogs, AnAlertMadeHereReadsBackAsTheSameAlertAddedByAScript)
+{
+    test::InstalledProxies proxies;
+    for (const std::wstring message : {L"", L"{Orders.Customer}"}) {
+        SCOPED_TRACE(message.empty() ? "without a message formula" : "with a message formula");
+        test::TestReport byDialog, byScript;
+        const auto write = [](const std::wstring& text) {
+            return [text](HWND frame) {
+                test::WorkshopDriver::type(text);
+                test::WorkshopDriver::command(frame, workshopSaveAndCloseCommand);
+            };
+        };
+        const auto edited = [] { return test::WorkshopDriver::editor() != nullptr; };
+        const auto closed = [](HWND) { return currentWorkshopFrame() == nullptr; };
+        test::WorkshopDriver condition, messageFormula;
+        DialogDriver create;
+        create.then([&](HWND dialog) {
+            SetDlgItemTextW(dialog, alertBoxName, L"Big orders");
+            SetDlgItemTextW(dialog, alertBoxMessage, L"A big order came in");
+            condition.startOnNextWorkshop();
+            condition.thenWhen([&](HWND) { return edited(); }, write(L"{Orders.Amount} > 100"));
+            DialogDriver::click(dialog, alertBoxCondition);
+        });
+        if (!message.empty())
+            create.thenWhen(closed, [&](HWND dialog) {
+                messageFormula.startOnNextWorkshop();
+                messageFormula.thenWhen([&](HWND) { return edited(); }, write(message));
+                DialogDriver::click(dialog, alertBoxMessageFormula);
+            });
+        create.thenWhen(closed, [](HWND dialog) { DialogDriver::click(dialog, IDOK); });
+        DesignerDialogRequest request(*byDialog.document, nullptr);
+        driver.startOnNextDialog();
+        driver.then([&](HWND list) {
+            createAlert(list, create);
+            DialogDriver::click(list, IDOK);
+        });
+        ASSERT_OK(openDesignerDialog(DialogId::reportAlerts, request));
+        ASSERT_TRUE(byDialog->findAlert(L"Big orders"));
+
+        ComPtr<IReportAlerts> alerts;
+        ASSERT_EQ(static_cast<IReport&>(CMReport::attachTo(*byScript.document)).get_ReportAlerts(alerts.put()), S_OK);
+        ComPtr<IReportAlert> added;
+        ASSERT_EQ(alerts->Add(Bstr(L"Big orders").get(), Bstr(L"A big order came in").get(), VARIANT_TRUE,
+                              Bstr(L"{Orders.Amount} > 100").get(), Bstr(message).get(), added.put()),
+                  S_OK);
+
+        // Read back, the two are the same alert; only the formulas' names differ, and the script's empty message
+        // formula, which Create Alerts does not make.
+        const auto madeCopy = byDialog.roundTrip(), scriptedCopy = byScript.roundTrip();
+        const RDReportAlert* made = (*madeCopy)->findAlert(L"Big orders");
+        const RDReportAlert* scripted = (*scriptedCopy)->findAlert(L"Big orders");
+        ASSERT_TRUE(made && scripted);
+        const auto textOf = [](const RDFormulaFieldDefinition* formula) {
+            return formula ? formula->getText() : std::wstring();
+        };
+        for (const RDReportAlert* alert : {made, scripted}) {
+            ASSERT_TRUE(alert->getConditionFormula());
+            EXPECT_EQ(alert->getName(), L"Big orders");
+            EXPECT_EQ(alert->getDefaultMessage(), L"A big order came in");
+            EXPECT_TRUE(alert->isEnabled());
+            EXPECT_EQ(textOf(alert->getConditionFormula()), L"{Orders.Amount} > 100");
+            EXPECT_EQ(textOf(alert->getMessageFormula()), message);
+        }
+        EXPECT_EQ(made->getEvaluationLevel(), scripted->getEvaluationLevel());
+        EXPECT_EQ(made->getConditionFormula()->getStoredName(), L"Big orders_ac");
+        EXPECT_EQ(scripted->getConditionFormula()->getStoredName(), L"");
+        ASSERT_TRUE(scripted->getMessageFormula());
+        EXPECT_EQ(scripted->getMessageFormula()->getStoredName(), L"");
+        if (message.empty()) {
+            EXPECT_EQ(made->getMessageFormula(), nullptr);
+        } else {
+            ASSERT_TRUE(made->getMessageFormula());
+            EXPECT_EQ(made->getMessageFormula()->getStoredName(), L"Big orders_mf");
+        }
+    }
 }
 
 // A name that another alert has in another case is refused; a disabled alert needs no condition.

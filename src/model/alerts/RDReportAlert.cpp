@@ -106,6 +106,11 @@ Status RDReportAlert::setFormulaText(FormulaKind kind, std::wstring text, Formul
     return status;
 }
 
+std::wstring RDReportAlert::formulaNameFor(std::wstring_view alertName, FormulaKind kind)
+{
+    return std::wstring(alertName) + (kind == FormulaKind::alertCondition ? L"_ac" : L"_mf");
+}
+
 void RDReportAlert::collectReferencedFields(FieldCollector& collector) const
 {
     for (const RDFormulaFieldDefinition* formula : {m_condition.get(), m_message.get()}) {

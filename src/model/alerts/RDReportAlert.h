@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zentyr {
 
@@ -62,8 +63,12 @@ public:
     RDFormulaFieldDefinition* getMessageFormula() const;
     void setConditionFormula(RDFormulaFieldDefinition* formula);
     void setMessageFormula(RDFormulaFieldDefinition* formula);
-    /// Of the condition or the message, as `kind` says. Makes the formula if the alert has none, and compiles it.
+    /// Of the condition or the message, as `kind` says. Makes the formula, unnamed, if the alert has none, and compiles
+    /// it.
     Status setFormulaText(FormulaKind kind, std::wstring text, FormulaSyntax syntax);
+    /// What the designer names an alert's formula of the kind: the alert's name followed by "_ac" for the condition
+    /// and "_mf" for the message. A script's formulas have no name.
+    static std::wstring formulaNameFor(std::wstring_view alertName, FormulaKind kind);
     void collectReferencedFields(FieldCollector& collector) const;
 
     /// 0 for the whole report, 1 for the outermost group, and one more than the innermost for each record.

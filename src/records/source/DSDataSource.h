@@ -345,8 +345,9 @@ private:
     /// the buffers' slot of the formula's field, which the record looks its value up by.
     Status storeFormulaValue(const DSFieldSlotItem& slot, const DSFieldSlot* place, const ValueBytes& value);
     Status addToTotaller();
-    /// Fires each enabled record-level alert of the report whose condition holds for the current record.
-    Status fireRecordAlerts();
+    /// Fires each enabled record-level alert of the report whose condition holds for the current record, which is
+    /// the one of that number among the selected records.
+    Status fireRecordAlerts(std::uint32_t record);
     /// Fires each enabled group-level alert once for each group of its level whose condition holds at its last record.
     Status fireGroupAlerts();
     Status appendCurrentRecord();

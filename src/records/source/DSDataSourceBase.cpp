@@ -23,6 +23,7 @@
 #include "support/tracing/CSTraceScope.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zentyr {
 
@@ -242,15 +243,18 @@ void DSDataSourceBase::onDependencyChanged(CSObject& sender, Notice notice, Noti
 
 // Alerts
 
-void DSDataSourceBase::addTriggeredAlert(RDReportAlert& alert)
+void DSDataSourceBase::addTriggeredAlert(RDReportAlert& alert, DSAlertFiring firing)
 {
-    const auto listed = std::ranges::find(m_triggeredAlerts, &alert, &TriggeredAlert::alert);
-    if (listed != m_triggeredAlerts.end()) {
-        ++listed->count;
-        return;
+    auto listed = std::ranges::find(m_triggeredAlerts, &alert, &TriggeredAlert::alert);
+    if (listed == m_triggeredAlerts.end()) {
+        m_triggeredAlerts.push_back({&alert, 0, {}});
+        alert.addRef();
+        listed = std::prev(m_triggeredAlerts.end());
     }
-    alert.addRef();
-    m_triggeredAlerts.push_back({&alert, 1});
+    // A count read back from saved data has no firings to go with it; what is read on counts only from there.
+    if (listed->firings.size() == listed->count)
+        listed->firings.push_back(std::move(firing));
+    ++listed->count;
 }
 
 bool DSDataSourceBase::isAlertTriggered(const RDReportAlert& alert, bool recurse) const
@@ -272,6 +276,23 @@ std::uint32_t DSDataSourceBase::getAlertCount(const RDReportAlert& alert, bool r
         for (const DSDataSourceBase* child : m_children)
             count += child->getAlertCount(alert, true);
     return count;
+}
+
+const DSAlertFiring* DSDataSourceBase::findAlertFiring(const RDReportAlert& alert, std::uint32_t position,
+                                                       bool recurse) const
+{
+    const auto listed = std::ranges::find(m_triggeredAlerts, &alert, &TriggeredAlert::alert);
+    if (listed != m_triggeredAlerts.end())
+        return position < listed->firings.size() ? &listed->firings[position] : nullptr;
+    if (!recurse)
+        return nullptr;
+    for (const DSDataSourceBase* child : m_children) {
+        const std::uint32_t count = child->getAlertCount(alert, true);
+        if (position < count)
+            return child->findAlertFiring(alert, position, true);
+        position -= count;
+    }
+    return nullptr;
 }
 
 void DSDataSourceBase::clearTriggeredAlerts()
@@ -447,8 +468,10 @@ Status DSDataSourceBase::readBaseRecords(CSRecordStream& stream)
             RETURN_IF_ERROR(stream.readString(name));
             RDReportAlert* alert = report ? report->findAlert(name) : nullptr;
             alerts.push_back(alert);
-            if (alert)
-                addTriggeredAlert(*alert);
+            if (alert && !isAlertTriggered(*alert, false)) {
+                alert->addRef();
+                m_triggeredAlerts.push_back({alert, 1, {}});
+            }
         }
     }
     if (stream.moreInRecord() >= sizeof word) {

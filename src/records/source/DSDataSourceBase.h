@@ -13,6 +13,7 @@
 
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/GroupPath.h"
+#include "records/source/DSAlertFiring.h"
 #include "records/source/DSBackgroundPoll.h"
 #include "records/source/DSDataSourceOwner.h"
 #include "fields/values/DSFieldDataValue.h"
@@ -261,9 +262,14 @@ public:
 
     // Alerts that fired while reading
 
-    void addTriggeredAlert(RDReportAlert& alert);
+    /// Counts one more firing of the alert, and keeps where it fired and its message.
+    void addTriggeredAlert(RDReportAlert& alert, DSAlertFiring firing);
     bool isAlertTriggered(const RDReportAlert& alert, bool recurse) const;
     std::uint32_t getAlertCount(const RDReportAlert& alert, bool recurse) const;
+    /// The firing at a position from 0 among those that getAlertCount counts, in the order of the records: this data
+    /// source's own when it lists the alert, else (with recurse) its children's one after the other. Null past the
+    /// count, and for a count read back from saved data, which keeps no firings.
+    const DSAlertFiring* findAlertFiring(const RDReportAlert& alert, std::uint32_t position, bool recurse) const;
     void clearTriggeredAlerts();
 
     void onDependencyChanged(CSObject& sender, Notice notice, NoticeData data) override;
@@ -288,6 +294,8 @@ private:
     {
         RDReportAlert* alert;
         std::uint32_t count;
+        /// One for each firing counted while reading; none for a count read back from saved data.
+        std::vector<DSAlertFiring> firings;
     };
 
     RDReportDocument* m_reportDocument = nullptr;

@@ -549,19 +549,20 @@ Status DSDataSource::addToTotaller()
 
 namespace {
 
-/// Fires the alert when its condition holds in the window, with the message of that moment.
-Status fireWhenHolding(DSDataSourceBase& source, RDReportAlert& alert, DSRecordWindow* window)
+/// Fires the alert when its condition holds in the window, which shows the record given, with the message of that
+/// moment.
+Status fireWhenHolding(DSDataSourceBase& source, RDReportAlert& alert, DSRecordWindow* window, std::uint32_t record)
 {
     bool holds = false;
     RETURN_IF_ERROR(alert.getConditionFormula()->evaluateCondition(window, holds));
     if (!holds)
         return Status::ok;
-    std::wstring message = alert.getDefaultMessage();
+    DSAlertFiring firing{.record = record, .level = alert.getEvaluationLevel(), .message = alert.getDefaultMessage()};
     // An alert whose message formula is empty gives its default message.
     if (RDFormulaFieldDefinition* formula = alert.getMessageFormula(); formula && !formula->getText().empty())
-        RETURN_IF_ERROR(formula->evaluateString(window, message));
-    alert.setCurrentMessage(std::move(message));
-    source.addTriggeredAlert(alert);
+        RETURN_IF_ERROR(formula->evaluateString(window, firing.message));
+    alert.setCurrentMessage(firing.message);
+    source.addTriggeredAlert(alert, std::move(firing));
     return Status::ok;
 }
 
@@ -579,10 +580,10 @@ std::vector<RDReportAlert*> alertsToEvaluate(DSRecordLayout* layout, bool record
 
 } // namespace
 
-Status DSDataSource::fireRecordAlerts()
+Status DSDataSource::fireRecordAlerts(std::uint32_t record)
 {
     for (RDReportAlert* alert : alertsToEvaluate(getRecordLayout(), true))
-        RETURN_IF_ERROR(fireWhenHolding(*this, *alert, m_window.get()));
+        RETURN_IF_ERROR(fireWhenHolding(*this, *alert, m_window.get(), record));
     return Status::ok;
 }
 
@@ -605,7 +606,7 @@ Status DSDataSource::fireGroupAlerts()
             if (buffer->isAtEnd())
                 break;
             const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(buffer.get(), this);
-            RETURN_IF_ERROR(fireWhenHolding(*this, *alert, window.get()));
+            RETURN_IF_ERROR(fireWhenHolding(*this, *alert, window.get(), last));
             record = last + 1;
         }
     }
@@ -733,7 +734,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         if (passes) {
             if (status = addToTotaller(); failed(status))
                 break;
-            if (status = fireRecordAlerts(); failed(status))
+            if (status = fireRecordAlerts(m_counters.recordsRead); failed(status))
                 break;
             ++m_counters.recordsSelected;
             if (status = appendCurrentRecord(); failed(status))

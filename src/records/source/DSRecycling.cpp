@@ -235,7 +235,8 @@ Status DSDataSource::recycle(DSStatusSink* sink, std::uint32_t stopRecord, const
             if (doingTotaller)
                 if (const Status status = addToTotaller(); failed(status))
                     return fail(reportError(DataSourceError::recyclingRecord, status));
-            if (const Status status = fireRecordAlerts(); failed(status))
+            // The record just counted is the one that the alerts judge.
+            if (const Status status = fireRecordAlerts(m_counters.recordsRead - 1); failed(status))
                 return fail(reportError(DataSourceError::recyclingRecord, status));
         }
         if (doingFormulas) {

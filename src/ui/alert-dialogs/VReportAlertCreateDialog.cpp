@@ -19,8 +19,6 @@ namespace zentyr::ui {
 namespace {
 
 constexpr int longestText = 255;
-constexpr wchar_t conditionSuffix[] = L"_ac";
-constexpr wchar_t messageSuffix[] = L"_mf";
 
 } // namespace
 
@@ -90,6 +88,7 @@ void VReportAlertCreateDialog::editFormula(bool condition)
     if (!checkName())
         return;
     FieldHold& slot = condition ? m_condition : m_message;
+    const FormulaKind kind = condition ? FormulaKind::alertCondition : FormulaKind::alertMessage;
     RDReportDefinition& report = *m_document.getReportDefinition();
     RDFieldManager& fields = *report.getFieldManager();
     if (!slot) {
@@ -98,9 +97,7 @@ void VReportAlertCreateDialog::editFormula(bool condition)
         if (own)
             slot.reset(RDFormulaFieldDefinition::clone(own));
         else
-            slot.reset(
-                &fields.addFormulaField(nameText() + (condition ? conditionSuffix : messageSuffix),
-                                        {.kind = condition ? FormulaKind::alertCondition : FormulaKind::alertMessage}));
+            slot.reset(&fields.addFormulaField(RDReportAlert::formulaNameFor(nameText(), kind), {.kind = kind}));
         if (!slot) {
             ignoreStatus(showError(reportError(Status::memoryFull), handle()));
             return;

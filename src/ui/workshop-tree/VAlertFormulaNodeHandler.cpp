@@ -16,12 +16,6 @@
 #include <algorithm>
 
 namespace zentyr::ui {
-namespace {
-
-/// The name of an alert's new message formula: the alert's, with this after it.
-constexpr std::wstring_view messageFormulaSuffix = L"_mf";
-
-} // namespace
 
 std::vector<HTREEITEM> VAlertFormulaNodeHandler::selection() const
 {
@@ -111,8 +105,9 @@ void VAlertFormulaNodeHandler::newMessageFormula(HTREEITEM item)
     RDReportAlert* alert = alertOf(item);
     if (!alert)
         return;
-    RDFormulaFieldDefinition& message = fields().addFormulaField(alert->getName() + std::wstring(messageFormulaSuffix),
-                                                                 FormulaRole{.kind = FormulaKind::alertMessage});
+    RDFormulaFieldDefinition& message =
+        fields().addFormulaField(RDReportAlert::formulaNameFor(alert->getName(), FormulaKind::alertMessage),
+                                 FormulaRole{.kind = FormulaKind::alertMessage});
     // A formula with a text of its own until the alert holds it.
     message.setText(L" ", message.getSyntax());
     auto command =

@@ -68,6 +68,21 @@ TEST_F(AlertCommands, AnEmptyConditionMakesNoFormula)
     EXPECT_EQ(added.getMessageFormula(), nullptr);
 }
 
+// An alert renamed as a script renames it keeps its formulas under their old names: a new alert of the old name gets
+// formulas of its own, and the renamed one's condition stays as it was.
+TEST_F(AlertCommands, ANewAlertNeverTakesTheFormulasOfAnother)
+{
+    RDReportAlert& first = addAlert(L"Late", L"{Orders.Amount} > 100", L"\"late\"");
+    ASSERT_TRUE(first.rename(L"Later"));
+    ASSERT_EQ(first.getConditionFormula()->getStoredName(), L"Late_ac");
+    RDReportAlert& second = addAlert(L"Late", L"{Orders.Amount} < 5", L"\"early\"");
+    EXPECT_NE(second.getConditionFormula(), first.getConditionFormula());
+    EXPECT_NE(second.getMessageFormula(), first.getMessageFormula());
+    EXPECT_EQ(first.getConditionFormula()->getText(), L"{Orders.Amount} > 100");
+    EXPECT_EQ(first.getMessageFormula()->getText(), L"\"late\"");
+    EXPECT_EQ(second.getConditionFormula()->getText(), L"{Orders.Amount} < 5");
+}
+
 TEST_F(AlertCommands, RenamingRenamesTheFormulasAndTellsTheViewsOfTheNameFirst)
 {
     RDReportAlert& big = addAlert(L"Big", L"{Orders.Amount} > 100");

@@ -1,5 +1,6 @@
 #include "document/RDReportDocument.h"
 #include "fields/RDFormulaFieldDefinition.h"
+#include "formula/FormulaKind.h"
 #include "parameters/DSDataSourceParameters.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "database/DBDatabaseDefinition.h"
@@ -821,18 +822,67 @@ TEST(DataSource, StoresTheAlertsThatFiredWithTheirCounts)
     late->setName(L"Late");
     ASSERT_TRUE(orders.report->addAlert(*late));
     DSDataSource& dataSource = orders.run();
-    dataSource.addTriggeredAlert(*late);
-    dataSource.addTriggeredAlert(*late);
+    dataSource.addTriggeredAlert(*late, {.record = 0, .level = 1, .message = L"first"});
+    dataSource.addTriggeredAlert(*late, {.record = 2, .level = 1, .message = L"third"});
     dataSource.setUnicodeConverted(true, false);
+    ASSERT_TRUE(dataSource.findAlertFiring(*late, 1, false));
+    EXPECT_EQ(dataSource.findAlertFiring(*late, 1, false)->message, L"third");
+    EXPECT_EQ(dataSource.findAlertFiring(*late, 1, false)->record, 2u);
+    EXPECT_FALSE(dataSource.findAlertFiring(*late, 2, false));
 
     const auto bytes = test::storedRecords([&](CSRecordStream& stream) { return dataSource.writeBaseRecords(stream); });
     // Record 66 of 17 bytes: no children, converted, one alert by its name, the second flag clear, the alert's count.
+    // The firings themselves are not kept.
     EXPECT_TRUE(test::hasBytes(bytes, "E042 0701 00000011  0000  0001  0001 'Late' 00  0000  00000002"));
     dataSource.clearTriggeredAlerts();
     ASSERT_OK(test::loadRecords(bytes, [&](CSRecordStream& stream) { return dataSource.readBaseRecords(stream); }));
     EXPECT_EQ(dataSource.getAlertCount(*late, false), 2u);
+    EXPECT_FALSE(dataSource.findAlertFiring(*late, 0, false));
+    // Firings counted on from a stored count are counted, and have nothing to stand beside.
+    dataSource.addTriggeredAlert(*late, {.record = 3, .level = 1, .message = L"fourth"});
+    EXPECT_EQ(dataSource.getAlertCount(*late, false), 3u);
+    EXPECT_FALSE(dataSource.findAlertFiring(*late, 2, false));
     EXPECT_TRUE(dataSource.isUnicodeConverted());
     EXPECT_FALSE(dataSource.isUnicodeConverted2());
+}
+
+// Each firing of a record-level alert keeps the selected record that fired it, counted from 0, and the message there:
+// in the first pass, and again when a changed selection recycles the saved records without the database.
+TEST(DataSource, EachFiringOfAnAlertKeepsItsRecordAndItsMessage)
+{
+    ReportOverOrders orders(manyOrders(300));
+    const auto big = makeRef<RDReportAlert>(&orders.report.definition());
+    big->setName(L"Big");
+    big->setEnabled(true);
+    ASSERT_TRUE(orders.report->addAlert(*big));
+    ASSERT_OK(big->setFormulaText(FormulaKind::alertCondition, L"{orders.amount} > 200", FormulaSyntax::zentyrScript));
+    ASSERT_OK(big->setFormulaText(FormulaKind::alertMessage, L"{orders.customer}", FormulaSyntax::zentyrScript));
+    const auto firings = [&](DSDataSource& source) {
+        test::TextRows rows;
+        for (std::uint32_t position = 0; position < source.getAlertCount(*big, false); ++position) {
+            const DSAlertFiring* firing = source.findAlertFiring(*big, position, false);
+            if (!firing)
+                return test::TextRows{"none"};
+            EXPECT_EQ(firing->level, 1u) << "the record level of a report without groups";
+            rows.push_back(std::to_string(firing->record) + "|" +
+                           std::string(firing->message.begin(), firing->message.end()));
+        }
+        return rows;
+    };
+    // The selected records in their order, each with its place among them, and those that fire the alert.
+    const auto expected = [&](const std::string& selection) {
+        return orders.data.rows("SELECT place - 1, customer FROM (SELECT ROW_NUMBER() OVER (ORDER BY id) AS place, "
+                                "amount, customer FROM orders WHERE " +
+                                selection + ") WHERE amount > 200 ORDER BY place");
+    };
+    const test::TextRows all = expected("1 = 1"), cheaper = expected("amount < 240");
+    ASSERT_GT(cheaper.size(), 0u);
+    ASSERT_LT(cheaper.size(), all.size());
+    EXPECT_EQ(firings(orders.run()), all);
+
+    orders.data.execute("DROP TABLE orders"); // a new read of the database would fail
+    orders.select(L"{orders.amount} < 240");
+    EXPECT_EQ(firings(orders.run()), cheaper);
 }
 
 TEST(DataSource, SavedDataOfThe8BitFormCountsAsConvertedOnceItsRecordsAreReadAgain)
@@ -1610,13 +1660,21 @@ TEST(DataSource, StaleChildrenGoAndTheirAlertsCountForTheParentWhenAsked)
     EXPECT_EQ(first.getUseCount(), 1u);
 
     const auto late = makeRef<RDReportAlert>(&parent.report.definition());
-    first.addTriggeredAlert(*late);
-    first.addTriggeredAlert(*late);
-    second.addTriggeredAlert(*late);
+    first.addTriggeredAlert(*late, {.message = L"older 1"});
+    first.addTriggeredAlert(*late, {.message = L"older 2"});
+    second.addTriggeredAlert(*late, {.message = L"newer 1"});
     EXPECT_EQ(main.getAlertCount(*late, true), 3u);
     EXPECT_EQ(main.getAlertCount(*late, false), 0u);
     EXPECT_TRUE(main.isAlertTriggered(*late, true));
     EXPECT_FALSE(main.isAlertTriggered(*late, false));
+    // The children's firings follow one another, as their counts are summed.
+    std::vector<std::wstring> messages;
+    for (std::uint32_t position = 0; position < 4; ++position) {
+        const DSAlertFiring* firing = main.findAlertFiring(*late, position, true);
+        messages.push_back(firing ? firing->message : L"none");
+    }
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"older 1", L"older 2", L"newer 1", L"none"}));
+    EXPECT_FALSE(main.findAlertFiring(*late, 0, false));
 
     main.releaseChildren(DSDataSourceBase::ReleaseMode::stale);
     ASSERT_EQ(main.children().size(), 1u);

@@ -32,15 +32,31 @@ std::wstring formulaText(const RDFormulaFieldDefinition* formula)
     return formula ? formula->getText() : std::wstring();
 }
 
-/// How often the alert fired while the main report's records were read, with those of its subreports.
-std::int32_t countFirings(RDReportDocument& document, const RDReportAlert& alert)
+/// The data source that read the main report's records, which keeps the firings of its own and its subreports'.
+const DSDataSourceBase* firingsSource(RDReportDocument& document)
 {
     RDReportDocument& main = static_cast<RDReportDocument&>(document.getMainDocument());
     const RDReportParametersEntry* entry = main.getReportParametersRegistry().findEntry(main);
-    const auto* source = entry ? dynamic_cast<const DSDataSourceBase*>(entry->getDataSource()) : nullptr;
+    return entry ? dynamic_cast<const DSDataSourceBase*>(entry->getDataSource()) : nullptr;
+}
+
+/// How often the alert fired while the main report's records were read, with those of its subreports.
+std::int32_t countFirings(RDReportDocument& document, const RDReportAlert& alert)
+{
+    const DSDataSourceBase* source = firingsSource(document);
     if (!source || !source->isAlertTriggered(alert, true))
         return 0;
     return static_cast<std::int32_t>(source->getAlertCount(alert, true));
+}
+
+/// The firing at a position from 1, as the records were read. None when the saved data that the firings come from
+/// kept only their count.
+std::optional<DSAlertFiring> findFiring(RDReportDocument& document, const RDReportAlert& alert, std::int32_t position)
+{
+    const DSDataSourceBase* source = firingsSource(document);
+    const DSAlertFiring* firing =
+        source ? source->findAlertFiring(alert, static_cast<std::uint32_t>(position) - 1, true) : nullptr;
+    return firing ? std::optional(*firing) : std::nullopt;
 }
 
 /// An index that is a name that no alert of the report has.
@@ -294,9 +310,12 @@ std::int32_t CMReportAlertInstances::getCount() const
     return countFirings(m_document, *alert);
 }
 
-ComPtr<IDispatch> CMReportAlertInstances::getItem(std::int32_t) const
+ComPtr<IDispatch> CMReportAlertInstances::getItem(std::int32_t position) const
 {
-    return makeComObject<CMReportAlertInstance>(m_document, *m_alert);
+    const RDReportAlert* alert = getProxiedObject<RDReportAlert>(m_alert.get());
+    if (!alert)
+        return nullptr;
+    return makeComObject<CMReportAlertInstance>(m_document, *m_alert, findFiring(m_document, *alert, position));
 }
 
 HRESULT CMReportAlertInstances::get_Item(LONG index, IReportAlertInstance** instance)
@@ -307,7 +326,9 @@ HRESULT CMReportAlertInstances::get_Item(LONG index, IReportAlertInstance** inst
             return E_POINTER;
         if (index < 1 || index > count)
             return DISP_E_BADINDEX;
-        return returnValue(makeComObject<CMReportAlertInstance>(m_document, *m_alert), instance);
+        const RDReportAlert& alert = *getProxiedObject<RDReportAlert>(m_alert.get());
+        return returnValue(
+            makeComObject<CMReportAlertInstance>(m_document, *m_alert, findFiring(m_document, alert, index)), instance);
     });
 }
 
@@ -320,8 +341,9 @@ HRESULT CMReportAlertInstances::get_Parent(IReportAlert** alert)
     });
 }
 
-CMReportAlertInstance::CMReportAlertInstance(RDReportDocument& document, IReportAlert& alert)
-    : Dual(&document), m_alert(&alert)
+CMReportAlertInstance::CMReportAlertInstance(RDReportDocument& document, IReportAlert& alert,
+                                             std::optional<DSAlertFiring> firing)
+    : Dual(&document), m_alert(&alert), m_firing(std::move(firing))
 {}
 
 HRESULT CMReportAlertInstance::get_Parent(IReportAlert** alert)
@@ -335,7 +357,10 @@ HRESULT CMReportAlertInstance::get_AlertMessage(BSTR* message)
 {
     return call(message, [&]() -> HRESULT {
         const RDReportAlert* alert = getProxiedObject<RDReportAlert>(m_alert.get());
-        return alert ? copyStringToBstr(message, alert->getCurrentMessage()) : E_POINTER;
+        if (!alert)
+            return E_POINTER;
+        // Saved data keeps the message of the latest firing alone.
+        return copyStringToBstr(message, m_firing ? m_firing->message : alert->getCurrentMessage());
     });
 }
 

@@ -5,9 +5,12 @@
 
 #include "interfaces/ZentyrReports.h"
 #include "model/alerts/RDReportAlert.h"
+#include "records/source/DSAlertFiring.h"
 #include "support/com/Collection.h"
 #include "support/com/CSDualWrapperObject.h"
 #include "support/com/Proxy.h"
+
+#include <optional>
 
 namespace zentyr {
 
@@ -61,7 +64,7 @@ private:
     RDReportDocument& m_document;
 };
 
-/// The firings of one alert. Each stands for one time it fired, and they all give the alert's last message.
+/// The firings of one alert, in the order of the records that fired it: the main report's, then its subreports'.
 class CMReportAlertInstances final : public Collection<CMReportAlertInstances, IReportAlertInstances>
 {
     DECLARE_CLASS(CMReportAlertInstances, CSCollection)
@@ -81,18 +84,22 @@ private:
     ComPtr<IReportAlert> m_alert;
 };
 
+/// One firing of an alert. It keeps the record that fired it and the message that the alert gave there, so that it
+/// answers the same after the records are read again. A firing counted in saved data, which keeps no firings, has
+/// none of its own and gives the alert's latest message.
 class CMReportAlertInstance final : public Dual<CSDualWrapperObject, IReportAlertInstance>
 {
     DECLARE_CLASS(CMReportAlertInstance, CSDualWrapperObject)
 
 public:
-    CMReportAlertInstance(RDReportDocument& document, IReportAlert& alert);
+    CMReportAlertInstance(RDReportDocument& document, IReportAlert& alert, std::optional<DSAlertFiring> firing);
 
     STDMETHODIMP get_Parent(IReportAlert** alert) override;
     STDMETHODIMP get_AlertMessage(BSTR* message) override;
 
 private:
     ComPtr<IReportAlert> m_alert;
+    std::optional<DSAlertFiring> m_firing;
 };
 
 } // namespace zentyr

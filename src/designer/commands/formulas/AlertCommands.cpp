@@ -19,8 +19,13 @@
 namespace zentyr {
 namespace {
 
-constexpr const wchar_t* conditionSuffix = L"_ac";
-constexpr const wchar_t* messageSuffix = L"_mf";
+/// Whether an alert of the report has the formula for its condition or its message.
+bool isHeldByAnAlert(const RDReportDefinition& report, const RDFormulaFieldDefinition& formula)
+{
+    return std::ranges::any_of(report.alerts(), [&](const RefPtr<RDReportAlert>& alert) {
+        return alert && (alert->getConditionFormula() == &formula || alert->getMessageFormula() == &formula);
+    });
+}
 
 /// How many of the document's data sources keep the alert as one that fired, each holding a reference to it.
 std::uint32_t countAlertUses(RDReportDocument& document, const RDReportAlert& alert)
@@ -102,12 +107,12 @@ Status RDAlertCommand::removeAlert(const std::wstring& name)
 Status RDAlertCommand::makeFormula(const std::wstring& name, bool condition, RDFormulaFieldDefinition*& formula)
 {
     const FormulaKind kind = condition ? FormulaKind::alertCondition : FormulaKind::alertMessage;
-    const std::wstring formulaName = name + (condition ? conditionSuffix : messageSuffix);
+    const std::wstring formulaName = RDReportAlert::formulaNameFor(name, kind);
     RDFieldManager& fields = *getReport().getFieldManager();
     // One that an undone change let go of is taken again, so that what refers to it (a message to its condition)
-    // finds it as before.
+    // finds it as before; never one that another alert holds, as one renamed by a script does under its old name.
     formula = fields.findFormulaField(formulaName);
-    if (formula && formula->getKind() == kind)
+    if (formula && formula->getKind() == kind && !isHeldByAnAlert(getReport(), *formula))
         return Status::ok;
     formula = &fields.addFormulaField(formulaName, {.kind = kind});
     return Status::ok;
@@ -281,7 +286,8 @@ Status RDModifyAlertCommand::apply(const Values& from, const Values& to, bool fo
             set(formula);
             each.made = forward && !(each.changed && !each.text.empty());
         } else if (renamed) {
-            formula->setName(to.name + (each.condition ? conditionSuffix : messageSuffix));
+            formula->setName(RDReportAlert::formulaNameFor(to.name, each.condition ? FormulaKind::alertCondition
+                                                                                   : FormulaKind::alertMessage));
         }
         if (each.changed) {
             formula->setText(each.text, each.syntax);

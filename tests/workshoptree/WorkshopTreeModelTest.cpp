@@ -155,10 +155,17 @@ TEST_F(Fixture, APathLeadsToTheDeepestItemThatStillMatches)
 
 TEST_F(Fixture, ReportCustomFunctionsStandInTheirCategoryFoldersWithTheWorkshopsPictures)
 {
+    const auto stateImage = [this](HTREEITEM item) {
+        return item ? static_cast<int>(TreeView_GetItemState(tree->handle(), item, TVIS_STATEIMAGEMASK) >> 12) : -1;
+    };
     RDCustomFunctionFieldDefinition& tax = report.fields().addCustomFunction(L"Tax");
     RDCustomFunctionInfo info = tax.getInfo();
     info.category = L"Money";
     tax.setInfo(info);
+    RDCustomFunctionFieldDefinition& shared = report.fields().addCustomFunction(L"Shared");
+    RDCustomFunctionInfo sharedInfo = shared.getInfo();
+    sharedInfo.repositoryId = L"7";
+    shared.setInfo(sharedInfo);
     open();
     const HTREEITEM functions = root(Category::reportCustomFunctions);
     const HTREEITEM money = child(functions, L"Money");
@@ -167,6 +174,8 @@ TEST_F(Fixture, ReportCustomFunctionsStandInTheirCategoryFoldersWithTheWorkshops
     ASSERT_NE(taxItem, nullptr);
     EXPECT_EQ(tree->getImage(money), WorkshopImage::folder);
     EXPECT_EQ(tree->getImage(taxItem), WorkshopImage::customFunction);
+    EXPECT_EQ(stateImage(taxItem), 3) << "the report's own function";
+    EXPECT_EQ(stateImage(child(functions, L"Shared")), 1) << "a function linked to the repository";
     EXPECT_EQ(model->getItemObject(*tree, taxItem), &tax);
     EXPECT_TRUE(model->isCustomFunctionItem(*tree, taxItem));
     EXPECT_FALSE(model->isCustomFunctionItem(*tree, money));

@@ -23,13 +23,26 @@ TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
               (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas", L"Formatting Formulas"}));
     const HTREEITEM selection = root(Category::selectionFormulas);
     expand(selection);
-    EXPECT_EQ(texts(selection), (Texts{L"Record Selection", L"Group Selection"}));
-    EXPECT_EQ(model->getItemObject(*tree, tree->getChildItem(selection)), report->getRecordSelection());
-    // Opened again, by the tree or by the model, the folder lists its formulas once.
+    EXPECT_EQ(texts(selection), (Texts{L"Group Selection", L"Record Selection"})) << "in alphabetical order";
+    const HTREEITEM group = tree->getChildItem(selection);
+    const HTREEITEM record = tree->getNextSiblingItem(group);
+    EXPECT_EQ(model->getItemObject(*tree, group), report->getGroupSelection());
+    EXPECT_EQ(model->getItemObject(*tree, record), report->getRecordSelection());
+    EXPECT_EQ(tree->getImage(record), WorkshopImage::unusedFormula);
+    // Opened again, by the tree or by the model, the folder lists its formulas once, and with nothing changed keeps
+    // the very items, and so the selection among them.
     tree->expandItem(selection, false);
     expand(selection);
+    tree->selectItem(record, true);
     ASSERT_EQ(model->expandItem(*tree, selection), Status::ok);
-    EXPECT_EQ(texts(selection), (Texts{L"Record Selection", L"Group Selection"}));
+    EXPECT_EQ(texts(selection), (Texts{L"Group Selection", L"Record Selection"}));
+    EXPECT_EQ(tree->getNextSiblingItem(tree->getChildItem(selection)), record);
+    EXPECT_EQ(tree->getSelectedItem(), record);
+    // A formula written since is shown anew, with the picture of a written formula.
+    report->setFormulaText(*report->getRecordSelection(), L"true", FormulaSyntax::zentyrScript);
+    ASSERT_EQ(model->expandItem(*tree, selection), Status::ok);
+    EXPECT_EQ(texts(selection), (Texts{L"Group Selection", L"Record Selection"}));
+    EXPECT_EQ(tree->getImage(tree->getNextSiblingItem(tree->getChildItem(selection))), WorkshopImage::usedFormula);
 
     report.addFormula(L"Tax", L"1");
     const auto alert = makeRef<RDReportAlert>(&report.definition());
@@ -155,10 +168,17 @@ TEST_F(Fixture, APathLeadsToTheDeepestItemThatStillMatches)
 
 TEST_F(Fixture, ReportCustomFunctionsStandInTheirCategoryFoldersWithTheWorkshopsPictures)
 {
+    const auto stateImage = [this](HTREEITEM item) {
+        return item ? static_cast<int>(TreeView_GetItemState(tree->handle(), item, TVIS_STATEIMAGEMASK) >> 12) : -1;
+    };
     RDCustomFunctionFieldDefinition& tax = report.fields().addCustomFunction(L"Tax");
     RDCustomFunctionInfo info = tax.getInfo();
     info.category = L"Money";
     tax.setInfo(info);
+    RDCustomFunctionFieldDefinition& shared = report.fields().addCustomFunction(L"Shared");
+    RDCustomFunctionInfo sharedInfo = shared.getInfo();
+    sharedInfo.repositoryId = L"7";
+    shared.setInfo(sharedInfo);
     open();
     const HTREEITEM functions = root(Category::reportCustomFunctions);
     const HTREEITEM money = child(functions, L"Money");
@@ -167,6 +187,8 @@ TEST_F(Fixture, ReportCustomFunctionsStandInTheirCategoryFoldersWithTheWorkshops
     ASSERT_NE(taxItem, nullptr);
     EXPECT_EQ(tree->getImage(money), WorkshopImage::folder);
     EXPECT_EQ(tree->getImage(taxItem), WorkshopImage::customFunction);
+    EXPECT_EQ(stateImage(taxItem), 3) << "the report's own function";
+    EXPECT_EQ(stateImage(child(functions, L"Shared")), 1) << "a function linked to the repository";
     EXPECT_EQ(model->getItemObject(*tree, taxItem), &tax);
     EXPECT_TRUE(model->isCustomFunctionItem(*tree, taxItem));
     EXPECT_FALSE(model->isCustomFunctionItem(*tree, money));

@@ -17,6 +17,7 @@ constexpr FormulaKind selectionKinds[] = {FormulaKind::recordSelection, FormulaK
 Status VSelectionFormulaFolder::buildRoot(CSTreeCtrl& tree)
 {
     m_root = tree.insertRootItem(loadString(WorkshopTreeText::selectionFormulas), WorkshopImage::folder, true, 0);
+    m_shown.clear();
     return Status::ok;
 }
 
@@ -24,16 +25,25 @@ Status VSelectionFormulaFolder::expandItem(CSTreeCtrl& tree, HTREEITEM item)
 {
     if (!item || item != m_root)
         return Status::ok;
-    // Opened again, the folder shows the report's formulas of now in place of those it listed before.
-    deleteChildren(tree, m_root);
+    std::vector<Shown> now;
     for (const FormulaKind kind : selectionKinds) {
         RDFormulaFieldDefinition* formula = m_report.getSpecialFormula(kind);
         if (!formula)
             continue;
-        const int image = formula->getText().empty() ? WorkshopImage::unusedFormula : WorkshopImage::usedFormula;
-        tree.insertChildItem(m_root, getFormulaKindDisplayName(*formula), image, false,
-                             reinterpret_cast<LPARAM>(static_cast<RDFieldDefinition*>(formula)));
+        now.push_back({getFormulaKindDisplayName(*formula), formula->getUseCount(), !formula->getText().empty(),
+                       static_cast<RDFieldDefinition*>(formula)});
     }
+    // Opened again with nothing changed, the items stay as they are, and with them the selection among them.
+    if (now == m_shown && tree.getChildCount(m_root) == m_shown.size())
+        return Status::ok;
+    m_shown = std::move(now);
+    deleteChildren(tree, m_root);
+    for (const Shown& shown : m_shown) {
+        const int image = shown.written ? WorkshopImage::usedFormula : WorkshopImage::unusedFormula;
+        tree.insertChildItem(m_root, shown.text, image, false, reinterpret_cast<LPARAM>(shown.formula));
+    }
+    tree.sortChildren(m_root);
+    InvalidateRect(tree.handle(), nullptr, TRUE);
     return Status::ok;
 }
 

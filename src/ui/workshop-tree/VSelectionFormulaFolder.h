@@ -1,8 +1,12 @@
 // The folder "Selection Formulas" of the workshop's tree: the report's record selection and group selection formulas,
-// each shown by its kind's title.
+// each shown by its kind's title, in alphabetical order.
 #pragma once
 
 #include "ui/workshop-tree/VWorkshopTreeFolder.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zentyr {
 class RDReportDefinition;
@@ -23,8 +27,20 @@ public:
     HTREEITEM root() const { return m_root; }
 
 private:
+    /// What an item of the folder shows of its formula: opened again with nothing changed, the folder keeps its items.
+    struct Shown
+    {
+        std::wstring text;
+        std::uint32_t uses = 0;
+        bool written = false;
+        RDFieldDefinition* formula = nullptr;
+
+        bool operator==(const Shown&) const = default;
+    };
+
     RDReportDefinition& m_report;
     HTREEITEM m_root = nullptr;
+    std::vector<Shown> m_shown;
 };
 
 } // namespace zentyr::ui

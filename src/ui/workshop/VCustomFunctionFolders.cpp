@@ -113,8 +113,13 @@ void VCustomFunctionFolders::refresh()
     for (RDCustomFunctionFieldDefinition* function : functions) {
         if (m_filter && !m_filter(*function))
             continue;
-        m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
-                               m_functionImage, false, reinterpret_cast<LPARAM>(function));
+        const HTREEITEM item =
+            m_tree.insertChildItem(categoryFolder(reportRoot, function->getInfo().category), function->getStoredName(),
+                                   m_functionImage, false, reinterpret_cast<LPARAM>(function));
+        // The state picture tells a function linked to the repository from the report's own.
+        if (item)
+            m_tree.setStateImage(item, function->getInfo().isLinkedToRepository() ? repositoryFunctionState
+                                                                                  : ownFunctionState);
         listed = true;
     }
     // A root with nothing in it has no button to open it.

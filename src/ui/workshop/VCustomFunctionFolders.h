@@ -98,6 +98,9 @@ private:
     std::function<bool(const RepositoryFunctionEntry&)> m_repositoryFilter;
     int m_folderImage = -1;
     int m_functionImage = -1;
+    /// The state pictures of a report function: one that the repository holds, and the report's own.
+    static constexpr int repositoryFunctionState = 1;
+    static constexpr int ownFunctionState = 3;
 };
 
 } // namespace zentyr::ui

@@ -96,6 +96,17 @@ HRESULT Connection::attachUndoManager(IOleUndoManager* manager)
     return S_OK;
 }
 
+HRESULT Connection::attachedUndoManager(IOleUndoManager** manager)
+{
+    if (!manager)
+        return E_POINTER;
+    *manager = m_undoManager.get();
+    if (!*manager)
+        return S_FALSE;
+    (*manager)->AddRef();
+    return S_OK;
+}
+
 HRESULT Connection::passwordPolicy(long* policy)
 {
     if (!policy)

@@ -23,6 +23,7 @@ public:
     HRESULT STDMETHODCALLTYPE attachUndoManager(IOleUndoManager* manager) override;
     HRESULT STDMETHODCALLTYPE passwordPolicy(long* policy) override;
     HRESULT STDMETHODCALLTYPE attachPartner(IUnknown* partner) override;
+    HRESULT STDMETHODCALLTYPE attachedUndoManager(IOleUndoManager** manager) override;
 
     /// Holds a text to connect with later, as the cube browser hands out a connection.
     void holdText(std::wstring text) { m_text = std::move(text); }

@@ -6,7 +6,9 @@
 #include "companions/queryengine/drivers/OlapDatabase.h"
 #include "companions/queryengine/drivers/SqliteDatabase.h"
 #include "interfaces/QueryEngineConnection.h"
+#include "support/strings/LogonText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zentyr::qe {
@@ -165,11 +167,42 @@ Target adoTarget(const Settings& settings, const std::wstring& reportFolder)
     return isFile ? file : odbcTarget(settings);
 }
 
+/// Older reports hand a cube's connection text over as they keep it, scrambled behind a "z"
+/// (support/strings/LogonText.h); the engine's own texts begin with their scheme, "olap:".
+std::wstring plainCubeText(const std::wstring& text)
+{
+    constexpr wchar_t scrambledMark = L'z';
+    const bool scrambled = text.size() > 1 && text.front() == scrambledMark &&
+                           std::ranges::all_of(text.substr(1), [](wchar_t c) { return c >= L'0' && c <= L'o'; });
+    return scrambled ? decodeLogonText(text) : text;
+}
+
+/// The cube that a connection text names, as its connection's caption: the report's form puts it after a "#" at its
+/// end, the engine's own in its CUBE property. Empty when neither does; the driver's own reading is the one that
+/// counts.
+std::wstring cubeCaptionOf(std::wstring_view text)
+{
+    const std::size_t mark = text.rfind(L'#');
+    if (mark != std::wstring_view::npos && text.find(L'"', mark) == std::wstring_view::npos)
+        return std::wstring(text.substr(mark + 1));
+    try {
+        for (const auto& item : parseConnectionText(text)) {
+            if (sameName(item.name, L"CUBE"))
+                return item.value;
+        }
+    } catch (const EngineError&) {
+        // A text that the engine cannot read either, as its connect will say.
+    }
+    return {};
+}
+
 /// A cube's connection text is the engine's, whose items are not the query engine's: it is taken whole.
 Target olapTarget(const ConnectionItems& properties)
 {
     const auto* text = findNamed(properties, QEPropertyName::connectionString, &ConnectionItem::name);
-    return {.kind = Target::Kind::olap, .location = text ? text->value : std::wstring()};
+    Target target{.kind = Target::Kind::olap, .location = text ? plainCubeText(text->value) : std::wstring()};
+    target.serverName = cubeCaptionOf(target.location);
+    return target;
 }
 
 } // namespace
@@ -177,7 +210,7 @@ Target olapTarget(const ConnectionItems& properties)
 std::wstring driverModuleOf(std::wstring_view driver, const ConnectionItems& properties)
 {
     constexpr std::pair<std::wstring_view, std::wstring_view> modules[] = {
-        {L"sqlite", QEDriver::sqlite}, {L"odbc", QEDriver::odbc}, {L"ado", QEDriver::ado}};
+        {L"sqlite", QEDriver::sqlite}, {L"odbc", QEDriver::odbc}, {L"ado", QEDriver::ado}, {L"olap", QEDriver::olap}};
     for (const auto& [kind, module] : modules) {
         if (isOneOf(driver, {kind, module}))
             return std::wstring(module);

@@ -237,6 +237,8 @@ struct IOlapConnection : IDispatch
     /// OlapPasswordPolicy.
     virtual HRESULT STDMETHODCALLTYPE passwordPolicy(long* policy) = 0;
     virtual HRESULT STDMETHODCALLTYPE attachPartner(IUnknown* partner) = 0;
+    /// The undo manager attached, with a reference for the caller; S_FALSE and null while none is.
+    virtual HRESULT STDMETHODCALLTYPE attachedUndoManager(IOleUndoManager** manager) = 0;
 };
 
 /// A name, a unique name and a caption: the descriptor of a dimension, a hierarchy, a level or a measure.

@@ -241,6 +241,29 @@ TEST_F(FormatOlapGridCommandTest, AGroupThatCannotLogOnClosesTheEnginesUnitSoTha
     expectCells(cells(), salesCellsBySql(sales, "COUNT(sales.id)"), "the sales after the undo");
 }
 
+TEST_F(FormatOlapGridCommandTest, AGroupOnAGridWithoutACubeClosesTheUnitOnItsViewpointsConnection)
+{
+    RDOlapCubeInfo* cube = report.grid->getCubeInfo(); // the report's manager keeps it
+    definition().setCubeInfo(nullptr);
+    const ComPtr<IOleParentUndoUnit> failing = openUnit();
+    EXPECT_EQ(history().doCommand(std::make_unique<RDFormatOlapGridGroupCommand>(
+                  *report.document, *report.grid, &view(), OlapGridFieldEntries{}, sliceBy(L"[Measures]@Sales"),
+                  editedLook(), failing.get(), nullptr, true)),
+              OlapError::connectionFailed);
+    EXPECT_FALSE(history().canUndo());
+    EXPECT_FALSE(engineCanUndo()) << "the failed edit's unit is kept nowhere";
+
+    definition().setCubeInfo(cube);
+    const ComPtr<IOleParentUndoUnit> unit = openUnit();
+    ASSERT_OK(history().doCommand(std::make_unique<RDFormatOlapGridGroupCommand>(
+        *report.document, *report.grid, &view(), OlapGridFieldEntries{}, sliceBy(L"[Measures]@Amount"), editedLook(),
+        unit.get(), nullptr, true)))
+        << errorChainText() << lastOlapError();
+    EXPECT_TRUE(engineCanUndo()) << "the next edit's unit went into the history, not into the one left open";
+    ASSERT_OK(history().undo()) << errorChainText() << lastOlapError();
+    expectCells(cells(), salesCellsBySql(sales, "COUNT(sales.id)"), "the sales after the undo");
+}
+
 TEST(OlapLevelKeysTest, TheKeysOfAnAxisComeFromItsLastDimensionFirstAndKeepTheirSettings)
 {
     SalesCube sales{SalesDatabase::sqlite};

@@ -184,6 +184,44 @@ TEST_P(SectionHeadingPages, AHeadingTallerThanThePageGoesOnBeforeItsGrid)
             EXPECT_GT(captions[i]->word.top, captions[i - 1]->word.bottom) << "rows do not overlap";
 }
 
+// A heading taller than the page at the top of the first, whose narrow labels wrap their captions a letter a line: the
+// page bottom cuts a label between its lines, and the next page goes on with the lines that it cut, each once, in
+// order, as the caption that the label shows and not the text of its design.
+TEST_P(SectionHeadingPages, ALabelCutAtThePageBottomGoesOnWithEachOfItsLinesOnce)
+{
+    build("CREATE TABLE picks(id INTEGER); INSERT INTO picks VALUES (1);");
+    constexpr std::size_t labels = 8;
+    showHeading(OlapHeadingPlacement::above, labels, true, {5000, 4300});
+    // Wide labels alone in their rows, and between them narrow ones that grow.
+    for (std::size_t i = 0; i < labels; ++i) {
+        RDTextObject& label = *heading().elements()[i]->getTextObject();
+        label.setSize({i % 2 == 0 ? 9000 : 150, 4300});
+        label.getObjectFormat().canGrow = true;
+    }
+    heading().layoutLines();
+    report().grid->recalcLayout();
+    ASSERT_EQ(heading().lines().size(), labels);
+
+    const std::vector<Page> pages = exportPdfPages(*report().document);
+    ASSERT_GE(pages.size(), 2u) << "the heading goes on over pages";
+    // The heading's words, up to the grid's first year.
+    const std::string firstYear = years().front();
+    std::string captions;
+    bool atGrid = false;
+    for (const Page& page : pages)
+        for (const std::vector<Word>& line : linesOfPage(page))
+            for (const Word& word : line) {
+                atGrid = atGrid || word.text == firstYear;
+                if (!atGrid)
+                    captions += word.text;
+            }
+    EXPECT_TRUE(atGrid);
+    std::string expected;
+    for (std::size_t i = 0; i < labels; ++i)
+        expected += "Measures=Amount";
+    EXPECT_EQ(captions, expected);
+}
+
 // On the formatted grid, a point on a label hits the label with its running number, elsewhere on the heading the
 // heading; a search meets the labels' captions before the grid's texts.
 TEST_P(SectionHeadingPages, APointOnTheHeadingHitsItsLabelAndASearchMeetsTheCaptionsFirst)

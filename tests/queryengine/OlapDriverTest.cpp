@@ -1,5 +1,6 @@
 // The OLAP driver: a cube of the OLAP engine as one table whose fields are its level fields, each level's short one
 // and then its long one, judged against the sales cube's file.
+#include "support/strings/LogonText.h"
 #include "tests/olap/SalesCube.h"
 #include "tests/queryengine/EngineTest.h"
 
@@ -11,12 +12,13 @@ class OlapDriverTest : public EngineTest
 protected:
     SalesCube sales{SalesDatabase::sqlite};
 
-    /// A connection of the OLAP driver to the cube of that connection text.
-    ComPtr<IQEConnection> cube(std::wstring_view text)
+    /// A connection of the OLAP driver (by its module's name, or by the kind that older reports name it by) to the
+    /// cube of that connection text.
+    ComPtr<IQEConnection> cube(std::wstring_view text, std::wstring_view driver = QEDriver::olap)
     {
         std::wstring properties;
         appendConnectionItem(properties, QEPropertyName::connectionString, text);
-        return describe(QEDriver::olap, properties);
+        return describe(driver, properties);
     }
 
     static std::vector<std::wstring> tablesOf(IQEConnection& connection)
@@ -61,6 +63,20 @@ TEST_F(OlapDriverTest, ListsTheCubeAsATableOfItsLevelFieldsByEitherFormOfItsName
                                 L"Time, Level 2 (long)|Month|11", L"Measures, Level 0|Measures|11",
                                 L"Measures, Level 0 (long)|Measures|11"));
     }
+}
+
+TEST_F(OlapDriverTest, AnOlderReportsConnectionOfTheKindOlapOpensTheCubeFromTheTextAsTheReportKeepsIt)
+{
+    // Older reports name the driver by its kind and keep the cube's text scrambled, as they hand it over.
+    for (const wchar_t* driver : {L"olap", L"OLAP", QEDriver::olap}) {
+        const auto connection = cube(encodeLogonText(sales.connectionText(L"#Sales")), driver);
+        ASSERT_DONE(connection->connect()) << testing::PrintToString(driver);
+        EXPECT_EQ(std::wstring_view(connection->driverName()), QEDriver::olap);
+        EXPECT_THAT(tablesOf(*connection), ElementsAre(L"Sales"));
+        EXPECT_EQ(std::wstring_view(connection->serverName()), L"Sales") << "the connection is known by its cube";
+    }
+    // A plain text that happens to begin with the mark is taken as it stands, and names no cube.
+    EXPECT_EQ(cube(L"z: not a cube#Sales")->connect(), QEResult::dataNotAccessible);
 }
 
 TEST_F(OlapDriverTest, ACubeThatCannotBeOpenedOrIsNotNamedFailsTheConnection)

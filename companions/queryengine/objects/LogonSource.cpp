@@ -22,7 +22,7 @@ std::wstring captionOf(const ComPtr<Property>& property)
     constexpr std::pair<std::wstring_view, std::wstring_view> known[] = {
         {QEPropertyName::serverType, L"Server Type"}, {QEPropertyName::serverName, L"Server Name"},
         {QEPropertyName::databaseName, L"Database"},  {QEPropertyName::userId, L"User ID"},
-        {QEPropertyName::password, L"Password"},
+        {QEPropertyName::password, L"Password"},      {QEPropertyName::connectionString, L"Connection String"},
     };
     const auto* found = findNamed(known, property->name(), &std::pair<std::wstring_view, std::wstring_view>::first);
     return std::wstring(found ? found->second : std::wstring_view(property->localizedName()));
@@ -52,6 +52,20 @@ void addMissingLogon(Connection& connection, Properties& shown)
                                                            .value = Variant(L"")}));
 }
 
+/// A cube is reached through its connection text alone, which a new connection of the OLAP driver does not hold yet:
+/// without it the page would offer nothing to log on with.
+void addMissingCubeText(Connection& connection, Properties& shown)
+{
+    if (!sameName(connection.driverName(), QEDriver::olap))
+        return;
+    for (const ComPtr<Property>& property : shown.items()) {
+        if (sameName(property->name(), QEPropertyName::connectionString))
+            return;
+    }
+    shown.adopt(makeComObject<Property>(Property::Data{
+        .name{QEPropertyName::connectionString}, .localizedName{L"Connection String"}, .value = Variant(L"")}));
+}
+
 } // namespace
 
 LogonSource::LogonSource(Connection& connection) : m_connection(&connection), m_properties(describe(connection)) {}
@@ -74,6 +88,7 @@ ComPtr<Properties> LogonSource::describe(Connection& connection)
         shown->childProperties().adopt(std::move(copy));
     }
     addMissingLogon(connection, shown->childProperties());
+    addMissingCubeText(connection, shown->childProperties());
 
     const std::wstring_view serverType = connection.serverType();
     auto page = makeComObject<Property>(Property::Data{

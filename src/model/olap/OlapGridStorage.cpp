@@ -1,5 +1,6 @@
 #include "model/olap/OlapGridStorage.h"
 
+#include "document/DefinitionBeingRead.h"
 #include "document/RDReportDocument.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
@@ -20,6 +21,7 @@
 #include "olap/OlapMessages.h"
 #include "olap/RDOLAPCubeManager.h"
 
+#include <algorithm>
 #include <functional>
 #include "olap/RDOlapCubeInfo.h"
 #include "support/collections/ArchivedLists.h"
@@ -573,6 +575,25 @@ Status RDOlapGridObject::loadFromClipboard(CSArchive& archive, IDataObject* data
     return OlapGridStorage::load(*this, archive, data, section);
 }
 
+namespace {
+
+/// The report's entry for the cube that an older grid names. The report's list is read before the grids and holds the
+/// very object, as a rule; a cube that only the grid names stays the archive's, which destroys it after the read, so
+/// the grid takes the report's entry for the same cube instead.
+RDOlapCubeInfo* reportsEntryFor(RDOlapCubeInfo* cube, const CSArchive& archive)
+{
+    RDReportDefinition* report = definitionOfArchive(archive);
+    RDOLAPCubeManager* cubes = report ? report->getOlapCubeManager() : nullptr;
+    if (!cube || !cubes)
+        return nullptr;
+    const std::vector<RDOlapCubeInfo*> entries = cubes->getCubes();
+    if (std::ranges::find(entries, cube) != entries.end())
+        return cube;
+    return cubes->findOrAdd(*cube);
+}
+
+} // namespace
+
 // The grid's part, then, where the file has it, a version word, the cube, the slices and the member label kind. The
 // engine object is a fresh one: these files kept no state of the engine.
 Status RDOlapGridObject::serialize(CSArchive& archive)
@@ -588,7 +609,7 @@ Status RDOlapGridObject::serialize(CSArchive& archive)
             return StreamError::badVersion;
         RDOlapCubeInfo* cube = nullptr;
         RETURN_IF_ERROR(archive.readObject(cube));
-        definition.setCubeInfo(cube);
+        definition.setCubeInfo(reportsEntryFor(cube, archive));
         RETURN_IF_ERROR(serializeObjects(archive, definition.sliceConditions()));
         std::int16_t memberLabelKind = 0;
         RETURN_IF_ERROR(archive.read(memberLabelKind));

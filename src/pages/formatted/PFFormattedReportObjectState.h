@@ -51,6 +51,9 @@ struct PFSharedText
 {
     RefPtr<RDParagraphList> content;
     RefPtr<RDTextLayout> layout;
+    /// The paragraphs were built with a text or a look that the object's formulas gave, which a reader of the page
+    /// file cannot build again from the design: each page that shows a part of them writes its lines as records.
+    bool withLineRecords = false;
 };
 
 /// A text object cut at a page break.

@@ -296,7 +296,7 @@ Status PFFormattedTextObject::format(const PFFormatRequest& request, bool& dropp
         context = static_cast<CSDrawContext*>(request.outputContext);
     if (!m_text.content) {
         const RDTextObject::Overrides overrides = formattingOverrides();
-        m_lineRecords = anyOverride(overrides);
+        m_text.withLineRecords = anyOverride(overrides);
         RDParagraphList* source = object.getContent();
         if (!source || !request.window)
             return Status::ok;
@@ -380,7 +380,7 @@ Status PFFormattedTextObject::prepareForEpf(EpfPageWriter& writer) const
 bool PFFormattedTextObject::writesLines() const
 {
     const RDParagraphList* source = getTextObject().getContent();
-    return (source && source->hasFieldElement()) || m_lineRecords;
+    return (source && source->hasFieldElement()) || m_text.withLineRecords;
 }
 
 Status PFFormattedTextObject::writeToEpf(EpfPageWriter& writer, Twips dx, Twips dy) const

@@ -92,7 +92,6 @@ private:
     bool m_drawable = true;
     LinePosition m_start;
     std::uint32_t m_lineCount = 0;
-    bool m_lineRecords = false;
     /// The built paragraphs mark the runs of a horizontal page number.
     bool m_pageNumberTags = false;
 };

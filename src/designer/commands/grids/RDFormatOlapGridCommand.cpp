@@ -2,6 +2,7 @@
 
 #include "designer/commands/objects/ObjectCommandMessages.h"
 #include "document/RDReportDocument.h"
+#include "framework/Variant.h"
 #include "fields/FieldCollector.h"
 #include "fields/RDFieldManager.h"
 #include "model/RDReportDefinition.h"
@@ -17,6 +18,27 @@
 
 namespace zentyr {
 namespace {
+
+/// The undo manager that a viewpoint records its changes into: that of the connection at the top of its chain, on which
+/// an edit of it opens its unit. Null when the chain ends elsewhere.
+ComPtr<IOleUndoManager> undoManagerOfView(IOlapObject* view)
+{
+    constexpr int longestChain = 64; // far more viewpoints than any report nests
+    ComPtr<IDispatch> current(static_cast<IDispatch*>(view));
+    for (int step = 0; current && step < longestChain; ++step) {
+        if (const auto connection = queryInterface<IOlapConnection>(current.get())) {
+            ComPtr<IOleUndoManager> manager;
+            static_cast<void>(connection->attachedUndoManager(manager.put()));
+            return manager;
+        }
+        const auto object = queryInterface<IOlapObject>(current.get());
+        Variant parent;
+        if (!object || FAILED(object->parent(parent.put())) || parent.type() != VT_DISPATCH)
+            return nullptr;
+        current = parent.pdispVal;
+    }
+    return nullptr;
+}
 
 /// Each failure of the engine's axes is "Unable to open OLAP cube.".
 Status refreshLevelKeys(RDOlapGridFormatData& look, IOlapObject& view, const RDOlapCubeInfo* cube)
@@ -216,6 +238,10 @@ RDFormatOlapGridGroupCommand::RDFormatOlapGridGroupCommand(RDReportDocument& doc
 {
     if (const RDOlapCubeInfo* cube = grid.getCubeInfo())
         cube->getUndoManager(m_undoManager);
+    // A grid without a cube cannot be edited, but the edit's unit is open all the same, on the manager of the
+    // viewpoint's connection, and is to be closed there.
+    if (!m_undoManager && unit)
+        m_undoManager = undoManagerOfView(view);
     m_status = m_after.captureFromLists(conditions, headingFields, entries, view);
     try {
         m_afterLook = look;

@@ -146,9 +146,6 @@ Status VReportWizardSheet::addPages()
     const std::span<const WizardPageRow> rows = pagesOf(wizardInfo()->kind);
     for (const WizardPageRow& row : rows) {
         m_pages.push_back(row.make(*this));
-        // A wizard's window reads the title of the page that it shows: the pages, which have no caption of their own,
-        // carry the wizard's.
-        m_pages.back()->setTitle(caption());
         addPage(*m_pages.back(), true);
     }
     if (wizardInfo()->kind == WizardKind::mailingLabels)

@@ -265,6 +265,33 @@ TEST_F(ReportOptions, APastedLinkFillsTheTextsAndOneOfAnotherReportIsRefused)
     EXPECT_TRUE(afterRefused.empty());
 }
 
+// The Paste Link button keeps the size that the template gives it: its caption, centred right of the picture, ends
+// left of the arrow at the button's right edge. A button of the same size, font and text, laid out by the same class,
+// shows where the dialog's own puts them.
+TEST_F(ReportOptions, ThePasteLinkButtonShowsItsCaptionClearOfTheArrow)
+{
+    constexpr int copyId = 999;
+    CSDropDownButton copy(reportOptionsPasteMenu, L"DROPDOWNARROW");
+    RECT caption{}, arrow{};
+    driver.then([&](HWND dialog) {
+        HWND shown = GetDlgItem(dialog, reportOptionsPasteLink);
+        RECT client{};
+        GetClientRect(shown, &client);
+        HWND button = CreateWindowExW(0, L"BUTTON", DialogDriver::text(dialog, reportOptionsPasteLink).c_str(),
+                                      WS_CHILD | BS_OWNERDRAW, 0, 0, client.right, client.bottom, dialog,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(copyId)), nullptr, nullptr);
+        SendMessageW(button, WM_SETFONT, static_cast<WPARAM>(SendMessageW(shown, WM_GETFONT, 0, 0)), FALSE);
+        if (copy.attach(copyId, dialog)) {
+            caption = copy.textRect();
+            arrow = copy.arrowRect();
+        }
+        DialogDriver::click(dialog, IDCANCEL);
+    });
+    ASSERT_EQ(open(), Status::ok);
+    EXPECT_GT(caption.right, caption.left);
+    EXPECT_LT(caption.right, arrow.left);
+}
+
 // The null amount, which prints as nothing by itself, prints as the default 0 once the conversion is checked.
 TEST_F(ReportOptions, ConvertingDatabaseNullsPrintsTheDefaultInThePdf)
 {

@@ -300,38 +300,22 @@ TEST_F(NamedGroup, JapaneseAndKoreanPutTheOperatorRightOfTheValues)
     static constexpr int all[] = {namedGroupTabs, namedGroupOperatorList, namedGroupAddButton,  namedGroupRemoveButton,
                                   namedGroupHint, namedGroupBrowseButton, namedGroupFirstValue, namedGroupPeriodList,
                                   namedGroupAnd,  namedGroupSecondValue,  namedGroupValueList,  IDOK};
+    static constexpr int exchangedOrder[] = {namedGroupTabs,         namedGroupOperatorList, namedGroupAddButton,
+                                             namedGroupRemoveButton, namedGroupFirstValue,   namedGroupPeriodList,
+                                             namedGroupAnd,          namedGroupSecondValue,  namedGroupValueList,
+                                             namedGroupHint,         namedGroupBrowseButton, IDOK};
     groups.ranges.emplace_back(L"Untitled", L"{Orders.Amount} = {Orders.Amount}");
-    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
-        const test::InterfaceLanguage fixed(language);
-        driver.then([&](HWND dialog) {
-            places = test::placesOf(dialog, all);
-            order = test::keyboardOrder(dialog, all);
-            DialogDriver::click(dialog, IDCANCEL);
-        });
-        EXPECT_EQ(run(amount), Status::userCancelled);
-    };
-    test::Places english;
-    std::vector<int> englishOrder;
-    layOut(test::english, english, englishOrder);
-    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
-    EXPECT_LT(english.at(namedGroupOperatorList).right, english.at(namedGroupFirstValue).left);
-
     // The operator's group moves by the difference of the right edges, the values' by that of the left ones; the
     // hint and Browse Data stay where they are.
-    test::Places expected = english;
-    test::exchangePlaces(expected, operatorGroup, valueGroup, true);
-    for (const LANGID language : {test::japanese, test::korean}) {
-        SCOPED_TRACE(language);
-        test::Places places;
-        std::vector<int> order;
-        layOut(language, places, order);
-        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
-        EXPECT_GT(places.at(namedGroupOperatorList).left, places.at(namedGroupFirstValue).right);
-        EXPECT_THAT(order, testing::ElementsAre(namedGroupTabs, namedGroupOperatorList, namedGroupAddButton,
-                                                namedGroupRemoveButton, namedGroupFirstValue, namedGroupPeriodList,
-                                                namedGroupAnd, namedGroupSecondValue, namedGroupValueList,
-                                                namedGroupHint, namedGroupBrowseButton, IDOK));
-    }
+    test::expectExchangedInJapaneseAndKorean(
+        driver, {all, operatorGroup, valueGroup, true, exchangedOrder},
+        [&] { EXPECT_EQ(run(amount), Status::userCancelled); },
+        [](const test::Places& places, LANGID language) {
+            if (language == test::english)
+                EXPECT_LT(places.at(namedGroupOperatorList).right, places.at(namedGroupFirstValue).left);
+            else
+                EXPECT_GT(places.at(namedGroupOperatorList).left, places.at(namedGroupFirstValue).right);
+        });
 }
 
 TEST_F(NamedGroup, AnIndexPastTheListOpensNothing)

@@ -120,16 +120,24 @@ inline Fields placedBorder(std::array<std::int16_t, 4> styles, std::uint8_t flag
     return fields;
 }
 
-// An on-demand subreport's caption: its lines first, then the object's record, in a box 3000 twips wide at 1000.
-inline std::vector<std::uint8_t> captionPage(std::int32_t characterSpacing = 0)
+/// A page begun with the head that most pages here share, up to its end: one object format of this alignment, not
+/// turned; regular black Arial of size 200; and a border without lines.
+inline PageBytes pageWithPlainHead(std::int16_t alignment)
 {
     PageBytes page;
     page.marker(EpfTag::startOfPage)
-        .record(EpfTag::objectFormat, objectFormat(2, 0))
+        .record(EpfTag::objectFormat, objectFormat(alignment, 0))
         .record(EpfTag::fontColour, font("Arial", 200, 400, black))
         .record(EpfTag::border, border(0, black, none))
-        .marker(EpfTag::endOfPageHead)
-        .marker(EpfTag::startOfDefinitionObjects)
+        .marker(EpfTag::endOfPageHead);
+    return page;
+}
+
+// An on-demand subreport's caption: its lines first, then the object's record, in a box 3000 twips wide at 1000.
+inline std::vector<std::uint8_t> captionPage(std::int32_t characterSpacing = 0)
+{
+    PageBytes page = pageWithPlainHead(2);
+    page.marker(EpfTag::startOfDefinitionObjects)
         .record(EpfTag::subreportDefinitionObject, {P::cL(1000), P::cL(500), P::cL(3000), P::cL(400)})
         .marker(EpfTag::endOfDefinitionObjects)
         .record(EpfTag::pageGeometry, {P::cL(10800), P::cL(15120), P::cL(720), P::cL(360), P::cL(720), P::cL(360),

@@ -352,13 +352,8 @@ struct TextDrawer final : QuietDrawer
 TEST(EpfPageReader, ACutTextInAGridShowsTheLinesThatItsRecordsCarry)
 {
     const auto cellText = [](std::uint16_t first, const std::vector<std::string_view>& lines) {
-        PageBytes page;
-        page.marker(EpfTag::startOfPage)
-            .record(EpfTag::objectFormat, objectFormat(1, 0))
-            .record(EpfTag::fontColour, font("Arial", 200, 400, black))
-            .record(EpfTag::border, border(0, black, none))
-            .marker(EpfTag::endOfPageHead)
-            .marker(EpfTag::startOfDefinitionObjects)
+        PageBytes page = pageWithPlainHead(1);
+        page.marker(EpfTag::startOfDefinitionObjects)
             .record(EpfTag::textDefinitionObject,
                     {P::cL(100), P::cL(100), P::cL(3000), P::cL(1500), P::cL(0), P::cL(0), P::cL(0), P::cL(0)})
             .marker(EpfTag::endOfText)

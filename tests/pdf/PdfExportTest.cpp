@@ -145,13 +145,8 @@ std::vector<std::uint8_t> alignedTextPage()
             .marker(static_cast<EpfTag>(33))
             .marker(static_cast<EpfTag>(31));
     };
-    PageBytes page;
-    page.marker(EpfTag::startOfPage)
-        .record(EpfTag::objectFormat, objectFormat(1, 0))
-        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
-        .record(EpfTag::border, border(0, black, none))
-        .marker(EpfTag::endOfPageHead)
-        .marker(EpfTag::startOfDefinitionObjects);
+    PageBytes page = pageWithPlainHead(1);
+    page.marker(EpfTag::startOfDefinitionObjects);
     for (std::size_t i = 0; i < std::size(alignedTexts); ++i) {
         page.record(EpfTag::textDefinitionObject, {P::cL(1000), P::cL(static_cast<std::int32_t>(500 * i)), P::cL(4000),
                                                    P::cL(300), P::cL(100), P::cL(0), P::cL(200), P::cL(0)});
@@ -347,13 +342,8 @@ std::vector<std::uint8_t> subreportPage()
             fields.push_back(part);
         return fields;
     };
-    PageBytes page;
-    page.marker(EpfTag::startOfPage)
-        .record(EpfTag::objectFormat, objectFormat(1, 0))
-        .record(EpfTag::fontColour, font("Arial", 200, 400, black))
-        .record(EpfTag::border, border(0, black, none))
-        .marker(EpfTag::endOfPageHead)
-        .marker(EpfTag::startOfDefinitionObjects)
+    PageBytes page = pageWithPlainHead(1);
+    page.marker(EpfTag::startOfDefinitionObjects)
         .record(EpfTag::subreportDefinitionObject, place(frameLeft, frameTop, frameWidth, 400))
         .record(EpfTag::fieldDefinitionObject, place(100, 100, 3000, 300))
         .record(EpfTag::fieldDefinitionObject, place(100, 100, 3000, 300))

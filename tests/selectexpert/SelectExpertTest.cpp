@@ -233,36 +233,20 @@ TEST_F(SelectExpert, JapaneseAndKoreanPutTheOperatorRightOfTheValues)
                                   selectExpertSecondValue, selectExpertValueList,  selectExpertAdd,
                                   selectExpertRemove,      selectExpertFieldText,  selectExpertComposite,
                                   selectExpertNew};
-    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
-        const test::InterfaceLanguage fixed(language);
-        driver.then([&](HWND dialog) {
-            places = test::placesOf(dialog, all);
-            order = test::keyboardOrder(dialog, all);
-            DialogDriver::click(dialog, IDCANCEL);
-        });
-        EXPECT_OK(open(amountObject));
-    };
-    test::Places english;
-    std::vector<int> englishOrder;
-    layOut(test::english, english, englishOrder);
-    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
-    EXPECT_LT(english.at(selectExpertOperator).right, english.at(selectExpertFirstValue).left);
-
+    static constexpr int exchangedOrder[] = {selectExpertTabs,       selectExpertOperator,  selectExpertWildcards,
+                                             selectExpertAdd,        selectExpertRemove,    selectExpertPeriod,
+                                             selectExpertFirstValue, selectExpertAnd,       selectExpertSecondValue,
+                                             selectExpertValueList,  selectExpertFieldText, selectExpertComposite,
+                                             selectExpertNew};
     // The operator's group moves by the difference of the right edges, the values' by that of the left ones.
-    test::Places expected = english;
-    test::exchangePlaces(expected, operatorGroup, valueGroup, true);
-    for (const LANGID language : {test::japanese, test::korean}) {
-        SCOPED_TRACE(language);
-        test::Places places;
-        std::vector<int> order;
-        layOut(language, places, order);
-        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
-        EXPECT_GT(places.at(selectExpertOperator).left, places.at(selectExpertFirstValue).right);
-        EXPECT_THAT(order, ElementsAre(selectExpertTabs, selectExpertOperator, selectExpertWildcards, selectExpertAdd,
-                                       selectExpertRemove, selectExpertPeriod, selectExpertFirstValue, selectExpertAnd,
-                                       selectExpertSecondValue, selectExpertValueList, selectExpertFieldText,
-                                       selectExpertComposite, selectExpertNew));
-    }
+    test::expectExchangedInJapaneseAndKorean(
+        driver, {all, operatorGroup, valueGroup, true, exchangedOrder}, [&] { EXPECT_OK(open(amountObject)); },
+        [](const test::Places& places, LANGID language) {
+            if (language == test::english)
+                EXPECT_LT(places.at(selectExpertOperator).right, places.at(selectExpertFirstValue).left);
+            else
+                EXPECT_GT(places.at(selectExpertOperator).left, places.at(selectExpertFirstValue).right);
+        });
 }
 
 TEST_F(SelectExpert, AnExistingSelectionIsReadBackIntoItsTabs)

@@ -2,8 +2,11 @@
 // the program while a test runs, and the places and keyboard order of a dialog's controls.
 #pragma once
 
+#include "tests/ui/DialogDriver.h"
 #include "ui/select-expert/ControlGroupExchange.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -88,6 +91,63 @@ inline void exchangePlaces(Places& places, std::span<const int> first, std::span
     } else {
         shift(places, first, 0, b.bottom - a.bottom);
         shift(places, second, 0, a.top - b.top);
+    }
+}
+
+/// The places and keyboard order of a dialog's controls, as one interface language lays them out.
+struct ControlLayout
+{
+    Places places;
+    std::vector<int> order;
+};
+
+/// The places and keyboard order of the controls of these ids in a window.
+inline ControlLayout layoutOf(HWND window, std::span<const int> ids)
+{
+    return {placesOf(window, ids), keyboardOrder(window, ids)};
+}
+
+/// Two groups of a dialog's controls that change places in Japanese and Korean, and the controls read to see it.
+struct ExchangedGroups
+{
+    std::span<const int> all;            ///< the controls read, in English's keyboard order
+    std::span<const int> first, second;  ///< the groups that change places
+    bool sideBySide;                     ///< side by side, or else one above the other
+    std::span<const int> exchangedOrder; ///< the keyboard order of Japanese and Korean
+    /// The window in the dialog that holds the controls, where the dialog does not hold them itself.
+    HWND (*holder)(HWND dialog) = nullptr;
+};
+
+/// Lays a dialog out in English, then in Japanese and in Korean. English keeps the order of `all`; the two others put
+/// the groups in each other's places (as exchangePlaces moves them from English's), leave the rest where English has
+/// it and give the exchanged keyboard order. `open()` runs the dialog, which `driver` reads and cancels;
+/// `check(places, language)` adds the checks of the dialog's own, for English first.
+template <class Open, class Check>
+void expectExchangedInJapaneseAndKorean(DialogDriver& driver, const ExchangedGroups& groups, const Open& open,
+                                        const Check& check)
+{
+    const auto layOut = [&](LANGID language) {
+        const InterfaceLanguage fixed(language);
+        ControlLayout layout;
+        driver.then([&](HWND dialog) {
+            layout = layoutOf(groups.holder ? groups.holder(dialog) : dialog, groups.all);
+            DialogDriver::click(dialog, IDCANCEL);
+        });
+        open();
+        return layout;
+    };
+    const ControlLayout inEnglish = layOut(english);
+    EXPECT_THAT(inEnglish.order, testing::ElementsAreArray(groups.all));
+    check(inEnglish.places, english);
+
+    Places expected = inEnglish.places;
+    exchangePlaces(expected, groups.first, groups.second, groups.sideBySide);
+    for (const LANGID language : {japanese, korean}) {
+        SCOPED_TRACE(language);
+        const ControlLayout layout = layOut(language);
+        EXPECT_EQ(edgesOf(layout.places), edgesOf(expected));
+        EXPECT_THAT(layout.order, testing::ElementsAreArray(groups.exchangedOrder));
+        check(layout.places, language);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
+#include "ui/wizard/WizardMessages.h"
 
 #include <commctrl.h>
 
@@ -55,12 +56,13 @@ constexpr int crossTabPageIndex = 11;
 class ChoicePagesWizard final : public ui::VWizardSheet
 {
 public:
-    ChoicePagesWizard() : VWizardSheet(0, nullptr, ui::SheetPictures{}, true) {}
+    ChoicePagesWizard() : VWizardSheet(ui::idOf(ui::standardWizardCaption), nullptr, ui::SheetPictures{}, true) {}
 
 protected:
     Status addPages() override
     {
-        m_pages.push_back(std::make_unique<ui::VDataSourcePage>(*this, dataSourceWizardTemplate, 0, 0, 0));
+        m_pages.push_back(std::make_unique<ui::VDataSourcePage>(
+            *this, dataSourceWizardTemplate, 0, ui::idOf(ui::dataHeaderTitle), ui::idOf(ui::dataHeaderSubtitle)));
         m_pages.push_back(std::make_unique<ui::VWizardDataLinkPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardFieldsPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardGroupPage>(*this));

@@ -21,6 +21,10 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace zentyr::ui {
 namespace {
 
@@ -44,6 +48,32 @@ TEST_F(ReportWizard, AKindThatTheWizardDoesNotMakeShowsNothing)
         EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
         EXPECT_TRUE(made.made().empty());
         EXPECT_FALSE(report.document->isModified());
+    }
+}
+
+// The wizard's window reads the caption of its kind on each page, the first and the one after it.
+TEST_F(ReportWizard, TheWindowReadsTheCaptionOfTheKindOnEveryPage)
+{
+    const std::pair<std::int32_t, std::wstring> kinds[] = {{4, L"Standard Report Creation Wizard"},
+                                                           {6, L"Cross-Tab Report Creation Wizard"},
+                                                           {7, L"Mailing Labels Report Creation Wizard"}};
+    for (const auto& [kind, caption] : kinds) {
+        SCOPED_TRACE(kind);
+        std::vector<std::wstring> shown;
+        test::DialogDriver driver;
+        const auto read = [&shown](HWND sheet) {
+            std::wstring text(256, L'\0');
+            text.resize(static_cast<std::size_t>(GetWindowTextW(sheet, text.data(), 256)));
+            shown.push_back(text);
+        };
+        driver.then(read);
+        driver.then([](HWND sheet) { PropSheet_SetCurSel(sheet, nullptr, 2); });
+        driver.then(read);
+        driver.then([](HWND sheet) { test::DialogDriver::click(sheet, IDCANCEL); });
+        ReportWizardRequest request(nullptr, kind, report.document.get());
+        driver.startOnNextDialog();
+        EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
+        EXPECT_EQ(shown, (std::vector<std::wstring>{caption, caption}));
     }
 }
 

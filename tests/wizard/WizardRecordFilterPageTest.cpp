@@ -181,34 +181,15 @@ TEST_F(RecordFilterPage, InJapaneseAndKoreanTheOperatorGoesBelowTheValues)
                                          criteriaValueList, criteriaAnd,    criteriaPeriod};
     static constexpr int all[] = {criteriaOperator,    criteriaPeriod,    criteriaFirstValue, criteriaAnd,
                                   criteriaSecondValue, criteriaValueList, criteriaAdd,        criteriaRemove};
-    const auto layOut = [&](LANGID language, test::Places& places, std::vector<int>& order) {
-        const test::InterfaceLanguage fixed(language);
-        driver.then([&](HWND sheet) {
-            HWND page = currentPage(sheet);
-            places = test::placesOf(page, all);
-            order = test::keyboardOrder(page, all);
-            DialogDriver::click(sheet, IDCANCEL);
-        });
-        EXPECT_EQ(run(), IDCANCEL);
-    };
-    test::Places english;
-    std::vector<int> englishOrder;
-    layOut(test::english, english, englishOrder);
-    EXPECT_THAT(englishOrder, testing::ElementsAreArray(all));
-    EXPECT_EQ(english.at(criteriaOperator).top, english.at(criteriaAdd).top);
-
     // The operator moves down by the difference of the bottom edges; the values, which start level with it, stay.
-    test::Places expected = english;
-    test::exchangePlaces(expected, operatorGroup, valueGroup, false);
-    for (const LANGID language : {test::japanese, test::korean}) {
-        SCOPED_TRACE(language);
-        test::Places places;
-        std::vector<int> order;
-        layOut(language, places, order);
-        EXPECT_EQ(test::edgesOf(places), test::edgesOf(expected));
-        EXPECT_GT(places.at(criteriaOperator).top, places.at(criteriaAdd).bottom);
-        EXPECT_THAT(order, testing::ElementsAreArray(all));
-    }
+    test::expectExchangedInJapaneseAndKorean(
+        driver, {all, operatorGroup, valueGroup, false, all, currentPage}, [&] { EXPECT_EQ(run(), IDCANCEL); },
+        [](const test::Places& places, LANGID language) {
+            if (language == test::english)
+                EXPECT_EQ(places.at(criteriaOperator).top, places.at(criteriaAdd).top);
+            else
+                EXPECT_GT(places.at(criteriaOperator).top, places.at(criteriaAdd).bottom);
+        });
 }
 
 } // namespace

@@ -37,7 +37,13 @@ Status VWizardSheet::init(RDReportDocument* document, unsigned startPage, Wizard
     RETURN_IF_ERROR(ensureDocument());
     const DBDatabaseDefinition* database = getDatabaseDefinition();
     m_tableCount = database ? database->getTableCount() : 0;
-    return addPages();
+    RETURN_IF_ERROR(addPages());
+    // A wizard's window reads the title of the page that it shows: the pages, which have no caption of their own,
+    // carry the wizard's.
+    if (isWizard())
+        for (const auto& page : m_pages)
+            page->setTitle(caption());
+    return Status::ok;
 }
 
 Status VWizardSheet::ensureDocument()

@@ -81,19 +81,34 @@ std::wstring unscrambleCubeString(std::wstring_view scrambled)
     return decodeLogonText(scrambled);
 }
 
-Status decipherCubeString(std::wstring_view enciphered, std::wstring& plain)
+namespace {
+
+/// The cipher over the text's UTF-16 code units, each unit in place: the result has as many units, zero ones too.
+Status runCubeStringCipher(std::wstring_view text, std::wstring& result, bool encrypt)
 {
     const CipherBytes key = readCipherSetting(cipherKeySetting, defaultCipherKey);
     const CSBlockCipher::Block vector = readCipherSetting(cipherVectorSetting, defaultCipherVector);
 
-    std::vector<std::byte> bytes(enciphered.size() * sizeof(wchar_t));
-    std::memcpy(bytes.data(), enciphered.data(), bytes.size());
+    std::vector<std::byte> bytes(text.size() * sizeof(wchar_t));
+    std::memcpy(bytes.data(), text.data(), bytes.size());
     CSAesCipher cipher(key);
     CSCfbStream stream(cipher, vector);
-    RETURN_IF_ERROR(stream.decrypt(bytes));
-    plain.assign(enciphered.size(), L'\0');
-    std::memcpy(plain.data(), bytes.data(), bytes.size());
+    RETURN_IF_ERROR(encrypt ? stream.encrypt(bytes) : stream.decrypt(bytes));
+    result.assign(text.size(), L'\0');
+    std::memcpy(result.data(), bytes.data(), bytes.size());
     return Status::ok;
+}
+
+} // namespace
+
+Status encipherCubeString(std::wstring_view plain, std::wstring& enciphered)
+{
+    return runCubeStringCipher(plain, enciphered, true);
+}
+
+Status decipherCubeString(std::wstring_view enciphered, std::wstring& plain)
+{
+    return runCubeStringCipher(enciphered, plain, false);
 }
 
 std::uint16_t fileMajorVersionOf(const CSRecordStream& stream)

@@ -19,6 +19,8 @@ class CSRecordStream;
 std::wstring scrambleCubeString(std::wstring_view plain);
 std::wstring unscrambleCubeString(std::wstring_view scrambled);
 
+/// The enciphered form of a text, of as many code units; StreamError::cipherFailed when the system refuses the key.
+Status encipherCubeString(std::wstring_view plain, std::wstring& enciphered);
 /// The plain text of an enciphered one; StreamError::cipherFailed when the system refuses the key.
 Status decipherCubeString(std::wstring_view enciphered, std::wstring& plain);
 

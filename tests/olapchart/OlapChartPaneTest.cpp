@@ -182,6 +182,42 @@ TEST_F(OlapChartPaneTest, ThePaneListsTheLevelsRefillsItsSecondListAndBuildsTheC
     EXPECT_FALSE(values.getAxisFilterOption());
 }
 
+TEST_F(OlapChartPaneTest, AChartOnALevelTheGridNoLongerShowsOpensOnTheDeepestLevelOfItsDimension)
+{
+    SalesCube topLevels(SalesDatabase::sqlite);
+    OlapGridReport shown(topLevels); // shows the top level of each dimension only
+    const auto chosenEntry = [](HWND window) {
+        const auto at = SendDlgItemMessageW(window, chartOlapOnChangeOf, CB_GETCURSEL, 0, 0);
+        const std::vector<std::wstring> entries = DialogDriver::entries(window, chartOlapOnChangeOf);
+        return at >= 0 && static_cast<std::size_t>(at) < entries.size() ? entries[static_cast<std::size_t>(at)]
+                                                                        : std::wstring();
+    };
+    struct Case
+    {
+        std::wstring dimension;
+        std::int32_t level;
+        const wchar_t* opened;
+    };
+    const Case cases[] = {
+        {L"[Time]", 3, L"Time, Level 0"},         // the grid shows the years only: the chart stays on time
+        {L"[Time]", 1, L"Time, Level 0"},         // a level that is shown is the one chosen
+        {L"[Customer]", 2, L"Customer, Level 0"}, // the first dimension's own deepest level
+        {L"[Product]", 1, L"Customer, Level 0"},  // a dimension the grid lacks: the first level offered
+    };
+    for (const Case& each : cases) {
+        RDOlapValueGridDefinition values(&shown.definition());
+        values.setGridObject(shown.grid);
+        values.setChartDimensions({each.dimension, L""}, {each.level, 0});
+        PaneOwner owner;
+        VChartExpertDataOlapOptions pane(&owner);
+        pane.initialise(nullptr, &values, &shown.definition());
+        ASSERT_TRUE(pane.isAvailable());
+        ASSERT_OK(pane.create(owner.window.get()));
+        EXPECT_EQ(chosenEntry(pane.handle()), each.opened) << each.dimension << L" " << each.level;
+        EXPECT_EQ(pane.choices().firstLevelField(), each.opened) << each.dimension << L" " << each.level;
+    }
+}
+
 TEST_F(OlapChartPaneTest, AGridOfTheDetailsIsNeverChosen)
 {
     SalesCube otherSales(SalesDatabase::sqlite);

@@ -283,6 +283,26 @@ TEST(CubeInfoOlderFormTest, AFileOfThisVersionKeepsAScrambledTextAndDeciphersAny
     std::wstring older;
     ASSERT_OK(convertStoredCubeString(L"", 9, L"", older));
     EXPECT_EQ(older, L"") << "an older file's empty text stays empty";
+
+    // The text whose first unit is the cipher's first key unit has a zero unit where it starts, enciphered.
+    std::wstring keyUnits;
+    ASSERT_OK(encipherCubeString(std::wstring(8, L'\0'), keyUnits));
+    const std::wstring plain = std::wstring(1, keyUnits[0]) + L"lap:sqlite:CUBE=\"Sales\";DATASOURCE=\"sales.db\"";
+    std::wstring enciphered;
+    ASSERT_OK(encipherCubeString(plain, enciphered));
+    ASSERT_EQ(enciphered.size(), plain.size());
+    EXPECT_EQ(enciphered[0], L'\0');
+    EXPECT_NE(enciphered.substr(1), plain.substr(1));
+    std::wstring read;
+    ASSERT_OK(convertStoredCubeString(enciphered, 10, L"", read));
+    EXPECT_EQ(read, scrambleCubeString(plain)) << "deciphered whole, past its zero unit, and scrambled";
+    for (std::size_t length = 0; length <= plain.size(); ++length) {
+        std::wstring there;
+        std::wstring back;
+        ASSERT_OK(encipherCubeString(plain.substr(length), there));
+        ASSERT_OK(decipherCubeString(there, back));
+        EXPECT_EQ(back, plain.substr(length)) << length;
+    }
 }
 
 } // namespace

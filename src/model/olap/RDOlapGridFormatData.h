@@ -48,7 +48,7 @@ public:
     std::vector<std::wstring> columnLevelKeys;
     std::map<std::wstring, RDOlapDimensionFormat> levelSettings;
     OlapFormatOptions options;
-    /// Whether the cells show their margins, and the texts of the grid's members (Part of the definition).
+    /// Whether the cells show their margins, and the texts of the grid's members (kept by the definition).
     bool cellMarginsShown = true;
     std::uint16_t memberLabelKind = RDOlapGridDefinition::defaultMemberLabelKind;
     RDGridLines gridLines;

@@ -145,9 +145,27 @@ Status OlapChartChoices::initFromDefinition(const RDOlapValueGridDefinition& def
     };
     const auto& names = definition.getChartDimensions();
     const auto& levels = definition.getChartLevels();
+    m_chartDimension.clear();
+    for (const Dimension& each : m_dimensions)
+        if (each.uniqueName == names[0]) {
+            m_chartDimension = each.caption;
+            break;
+        }
     m_firstLevelField = fieldOf(names[0], levels[0]);
     m_secondLevelField = names[1].empty() ? std::wstring() : fieldOf(names[1], levels[1]);
     return Status::ok;
+}
+
+std::wstring OlapChartChoices::lastFieldOfChartDimension() const
+{
+    for (auto name = m_levelFieldNames.rbegin(); name != m_levelFieldNames.rend(); ++name) {
+        std::wstring caption;
+        std::int32_t level = 0;
+        splitGenerationName(*name, caption, level);
+        if (!m_chartDimension.empty() && caption == m_chartDimension)
+            return *name;
+    }
+    return {};
 }
 
 Status OlapChartChoices::createDefinition(std::unique_ptr<RDValueGridDefinitionBase>& made) const

@@ -53,6 +53,9 @@ public:
 
     /// The choice of an existing chart: its grid, and its levels as level field names.
     Status initFromDefinition(const RDOlapValueGridDefinition& definition);
+    /// In place of a first level that the grid no longer shows: the last level field offered of the dimension that
+    /// the existing chart breaks on; empty when the grid shows nothing of it.
+    std::wstring lastFieldOfChartDimension() const;
 
     const std::wstring& firstLevelField() const { return m_firstLevelField; }
     void setFirstLevelField(std::wstring name) { m_firstLevelField = std::move(name); }
@@ -84,6 +87,8 @@ private:
     std::vector<std::wstring> m_levelFieldNames;
     std::wstring m_firstLevelField;
     std::wstring m_secondLevelField;
+    /// The caption of the dimension that the existing chart breaks on.
+    std::wstring m_chartDimension;
     bool m_axisFilterOption = false;
 };
 

@@ -68,8 +68,12 @@ BOOL VChartExpertDataOlapOptions::onInitDialog()
     HWND first = GetDlgItem(handle(), chartOlapOnChangeOf);
     for (const std::wstring& name : m_choices.levelFieldNames())
         addEntry(first, name);
-    if (!selectByPrefix(first, m_choices.firstLevelField()))
-        SendMessageW(first, CB_SETCURSEL, 1, 0);
+    // A chart on a level that the grid no longer shows keeps to its dimension, at the deepest level still offered.
+    if (!selectByPrefix(first, m_choices.firstLevelField())) {
+        const std::wstring kept = m_choices.lastFieldOfChartDimension();
+        if (kept.empty() || !selectByPrefix(first, kept))
+            SendMessageW(first, CB_SETCURSEL, 1, 0);
+    }
     m_choices.setFirstLevelField(chosenText(chartOlapOnChangeOf));
     const std::wstring second = m_choices.secondLevelField();
     fillSecondList();

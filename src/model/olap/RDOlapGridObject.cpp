@@ -364,10 +364,16 @@ void RDOlapGridObject::renameField(std::wstring_view oldName, std::wstring_view 
                 condition->renameParameter(oldName, newName);
 }
 
+// The grids read so far and the charts over the grid show the axes as they were.
 Status RDOlapGridObject::pivot()
 {
+    RDReportDefinition* report = getReportDefinition();
+    if (RDReportDocument* document = report ? report->getReportDocument() : nullptr)
+        document->savedData().olapGridManager().removeGridsOfObject(*this);
     RETURN_IF_ERROR(openViewpoint());
-    return RDGridObject::pivot();
+    const Status pivoted = RDGridObject::pivot();
+    notifyDependents(RDOlapValueGridDefinition::gridArrangementChanged);
+    return pivoted;
 }
 
 Status RDOlapGridObject::openViewpoint()

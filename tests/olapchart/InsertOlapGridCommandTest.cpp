@@ -137,5 +137,27 @@ TEST_F(InsertOlapGridCommandTest, ACommandWithoutAViewInsertsNothing)
     EXPECT_TRUE(report.records() == before);
 }
 
+// A report's OLAP grids are told apart by a one-byte number: the 256th grid is refused, the 255th made.
+TEST_F(InsertOlapGridCommandTest, AReportThatHolds255OlapGridsGetsNoMore)
+{
+    RDSection& section = report.section(AreaPairKind::report, false);
+    std::vector<std::unique_ptr<RDOlapGridObject>> others;
+    while (report->gridObjects().olapGrids().size() < 255)
+        others.push_back(std::make_unique<RDOlapGridObject>(section));
+    const auto insert = [&] {
+        const ComPtr<IOlapObject> view = arrangedView();
+        return report.document->history().doCommand(std::make_unique<RDInsertOlapGridCommand>(
+            *report.document, *report.grid->getCubeInfo(), view.get(), OlapGridFieldEntries{}, measuresOf(*view),
+            RDOlapGridFormatData{}, nullptr, section, TwipsRect{240, 0, 1000, 500}));
+    };
+    EXPECT_EQ(insert(), Status::memoryFull);
+    EXPECT_EQ(report->gridObjects().olapGrids().size(), 255u);
+    EXPECT_FALSE(report.document->history().canUndo());
+
+    others.pop_back();
+    ASSERT_OK(insert());
+    EXPECT_EQ(report->gridObjects().olapGrids().size(), 255u);
+}
+
 } // namespace
 } // namespace zentyr::test

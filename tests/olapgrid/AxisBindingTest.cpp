@@ -3,6 +3,8 @@
 // by SQL over the same sales.
 #include "fields/kinds/RDOlapDimensionFieldDefinition.h"
 #include "fields/kinds/RDOlapGenerationFieldDefinition.h"
+#include "grids/DSValueGridManager.h"
+#include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapHeld.h"
 #include "model/olap/OlapMemberNames.h"
@@ -178,7 +180,22 @@ TEST_F(AxisBindingTest, APivotOpensTheViewpointAndExchangesTheGroups)
     OlapGridReport report(sales);
     const auto reopened = report.roundTrip();
     RDOlapGridObject& grid = gridOf(*reopened);
+    DSOlapGridManager& grids = reopened->document->savedData().olapGridManager();
+    const RefPtr<DSRecordWindow> window = windowAtFirstRecord(*reopened->document);
+    ASSERT_NE(window, nullptr);
+    RefPtr<DSOlapGrid> read;
+    ASSERT_OK(grids.getGrid(*window, grid, read));
+    struct Listener final : CSObject
+    {
+        std::vector<Notice> heard;
+        void onDependencyChanged(CSObject&, Notice notice, NoticeData) override { heard.push_back(notice); }
+    } listener;
+    grid.addDependent(listener);
+
     ASSERT_OK(grid.pivot());
+    grid.removeDependent(listener);
+    EXPECT_FALSE(grids.hasGrid(*window, grid)) << "the grid read before shows the axes as they were";
+    EXPECT_EQ(listener.heard, std::vector<Notice>{RDOlapValueGridDefinition::gridArrangementChanged});
     EXPECT_TRUE(isEngineChainOpen(*grid.olapDefinition().viewpoint()));
     const RDOlapLevelRange* range = olapConditionOf(*grid.getRow(0)).getLevelRange();
     ASSERT_NE(range, nullptr);

@@ -1,7 +1,10 @@
 // A field of a cube's table view matches a slice of an OLAP grid when its table is named after the slice's dimension
 // and it is a level column; a member of the cube becomes a named group of a group on such a field.
 #include "fields/RDDatabaseFieldDefinition.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
 #include "model/groups/RDValueRangeList.h"
+#include "model/olap/OlapMemberPaths.h"
 #include "model/olap/OlapTableViewNames.h"
 #include "model/olap/RDOlapGridQualifyDimCondition.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -87,6 +90,94 @@ TEST(TableViewNamesTest, AMemberTakesOverTheGroupsThatNameItOrComesFirstAsAGroup
     EXPECT_EQ(groups.ranges[0], RDValueRange(L"South", south));
     ASSERT_OK(addNamedGroupValue(L"East", south, groups));
     EXPECT_EQ(groups.ranges.size(), 4u);
+}
+
+TEST(TableViewNamesTest, MemberPathsQuoteStripAndTellTheirDepth)
+{
+    struct Quoting
+    {
+        std::wstring path;
+        bool odbo;
+        std::wstring quoted;
+        std::wstring left;
+    };
+    const Quoting quoting[] = {
+        {L"\\\\A\\\\B", true, L"[A].[B]", L"A].[B"},
+        {L"\\\\A\\\\B", false, L"@A@B", L"@A@B"},
+        {L"\\\\[D].[A]", true, L"[D].[A]", L"[D].[A]"},
+        {L"A", true, L"[A]", L"A"},
+    };
+    for (const Quoting& c : quoting) {
+        std::wstring path = c.path;
+        EXPECT_EQ(quoteMemberPath(path, c.odbo), c.quoted);
+        EXPECT_EQ(path, c.left);
+    }
+
+    EXPECT_EQ(stripMemberKeySuffixes(L"[A$1].[B$2]"), L"[A].[B]");
+    EXPECT_EQ(stripMemberKeySuffixes(L"$A.[B]"), L"$A.[B]");
+    EXPECT_EQ(stripMemberKeySuffixes(L"[A$1"), L"[A");
+
+    EXPECT_TRUE(memberPathHasDepth(L"\\\\North", 0));
+    EXPECT_TRUE(memberPathHasDepth(L"\\\\North\\\\Alice", 1));
+    EXPECT_FALSE(memberPathHasDepth(L"\\\\North\\\\Alice", 0));
+    EXPECT_FALSE(memberPathHasDepth(L"North", 0));
+}
+
+// The report's groups on the level columns of the slice's dimension take the members that the slice selects.
+TEST(TableViewNamesTest, WhileTheColumnsChooseMembersAGroupOnASlicesLevelGetsTheSelectedMembersOfItsLevel)
+{
+    SalesCube sales(SalesDatabase::sqlite);
+    OlapGridReport report(sales);
+    RDOlapGridDefinition& definition = report.grid->olapDefinition();
+    RDOlapGridQualifyDimCondition& slice = *definition.sliceConditions()[0];
+    ASSERT_EQ(slice.getDimensionKey(), L"[Measures]");
+
+    const SqliteFixture view{"CREATE TABLE Measures(\"Measures, Level 0\" TEXT, \"Measures, Level 1\" TEXT);"};
+    addSqliteTable(report.definition(), view, L"Measures");
+    RDFieldDefinition* top = &report.column(L"Measures.Measures, Level 0");
+    RDFieldDefinition* below = &report.column(L"Measures.Measures, Level 1");
+    RDFieldDefinition* levels[] = {below, top};
+    slice.setLevelFields(levels);
+    RDOlapDimensionSelection* chosen = RDOlapDimensionSelection::createForDimension(L"Measures");
+    chosen->setHasMembers(1);
+    for (const wchar_t* path : {L"\\\\Amount", L"\\\\Amount\\\\Net", L"\\\\Say \"hi\""})
+        chosen->members().add({path, 0});
+    slice.setSelection(chosen);
+    chosen->release();
+
+    RDGroupAreaPair& onTop = report.addGroup(*top);
+    RDGroupOptions options(top);
+    options.setSortDirection(SortDirection::specified);
+    RDValueRangeList named;
+    const std::wstring topRef = top->getFormulaForm();
+    named.ranges = {{L"Old", topRef + L" = \"@Amount\""}, {L"Kept", topRef + L" = \"Orders\""}};
+    options.setSpecifiedGroups(&named);
+    onTop.setGroupOptions(options);
+
+    // Without a selection on the columns nothing changes.
+    ASSERT_EQ(report.grid->getDistinctDimension(0), nullptr);
+    ASSERT_OK(report.grid->synchronizeGroups());
+    EXPECT_EQ(*onTop.getGroupOptions().getSpecifiedGroups(), named);
+
+    RDOlapDimensionSelection* columns = RDOlapDimensionSelection::createForDimension(L"Time");
+    for (RDGridColumn* column : definition.columns())
+        olapConditionOf(*column).setSelection(columns);
+    columns->release();
+    ASSERT_OK(report.grid->synchronizeGroups());
+
+    // The members at depth 0 only, each by its path as quoting leaves it: the group that names one takes its condition
+    // in the cube's form; one that no group names comes first.
+    const std::vector<RDValueRange> expected = {
+        {L"@Say \"hi\"", topRef + L" = \"[Measures]@Say \"\"hi\"\"\""},
+        {L"Old", topRef + L" = \"[Measures]@Amount\""},
+        {L"Kept", topRef + L" = \"Orders\""},
+    };
+    EXPECT_EQ(onTop.getGroupOptions().getSpecifiedGroups()->ranges, expected);
+
+    // A group in another order, or on a field that the slice does not list, is left alone.
+    RDGroupAreaPair& onBelow = report.addGroup(*below);
+    ASSERT_OK(report.grid->synchronizeGroups());
+    EXPECT_EQ(onBelow.getGroupOptions().getSpecifiedGroups(), nullptr);
 }
 
 } // namespace

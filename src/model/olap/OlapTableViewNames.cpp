@@ -77,6 +77,17 @@ Status findGenerationDatabaseField(RDFieldManager& fields, const RDDatabaseField
                                    longField);
 }
 
+std::int32_t getGenerationLevel(const RDFieldDefinition& field)
+{
+    const std::wstring name = field.isDatabaseField()
+                                  ? static_cast<const RDDatabaseFieldDefinition&>(field).getColumn().name
+                                  : field.getStoredName();
+    std::size_t start = name.size();
+    while (start > 0 && std::iswdigit(static_cast<wint_t>(name[start - 1])))
+        --start;
+    return start == name.size() ? 0 : static_cast<std::int32_t>(std::wcstol(name.c_str() + start, nullptr, 10));
+}
+
 Status addNamedGroupValue(std::wstring_view memberName, const std::wstring& conditionText, RDValueRangeList& groups)
 {
     const std::wstring quoted = toStringLiteral(std::wstring(memberName));

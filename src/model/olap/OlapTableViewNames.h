@@ -8,6 +8,7 @@
 
 #include "support/Status.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ bool fieldMatchesSliceDimension(const RDOlapGridQualifyDimCondition* slice, cons
 /// report has no field of it yet; one that it lacks answers FieldError::notInDatabase.
 Status findGenerationDatabaseField(RDFieldManager& fields, const RDDatabaseFieldDefinition& level,
                                    RDDatabaseFieldDefinition*& longField);
+
+/// The level that a level column's name gives: the number that ends it, 0 where none does.
+std::int32_t getGenerationLevel(const RDFieldDefinition& field);
 
 /// Makes the member a named group of the list with the condition given: each group whose condition names the member
 /// (in quotes, after its start) takes the condition in its place; when no group does and none has that condition

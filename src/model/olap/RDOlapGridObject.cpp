@@ -14,6 +14,14 @@
 #include "support/commands/RDObjectLocator.h"
 #include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
+#include "model/olap/OlapMemberPaths.h"
+#include "model/olap/OlapTableViewNames.h"
+#include "model/groups/RDGroupAreaPair.h"
+#include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDValueRangeList.h"
+#include "fields/RDDatabaseFieldDefinition.h"
+#include "formula/text/FormulaWriting.h"
+#include "olap/RDOlapCubeInfo.h"
 #include "model/objects/ObjectKinds.h"
 #include "model/olap/RDOlapGridStyle.h"
 #include "formats/object/RDReportObjectFormat.h"
@@ -250,6 +258,66 @@ void RDOlapGridObject::discardSavedData()
     document->savedData().olapGridManager().removeGridsOfObject(*this);
 }
 
+namespace {
+
+/// The named groups of the selection's members at the level, each named by its path as quoting leaves it; whether any
+/// member lay at the level.
+Status addLevelMembers(const RDOlapGridQualifyDimCondition& slice, const RDFieldDefinition& field, bool odbo,
+                       RDValueRangeList& groups, bool& added)
+{
+    const std::int32_t level = getGenerationLevel(field);
+    const std::wstring key = slice.getDimensionKey();
+    for (const OlapMemberEntry& entry : slice.getSelection()->members().entries()) {
+        if (!memberPathHasDepth(entry.name, level))
+            continue;
+        std::wstring path = entry.name;
+        const std::wstring quoted = quoteMemberPath(path, odbo);
+        const std::wstring member = odbo ? L"[" + key + L"]." + stripMemberKeySuffixes(quoted) : key + quoted;
+        RETURN_IF_ERROR(addNamedGroupValue(path, field.getFormulaForm() + L" = " + toStringLiteral(member), groups));
+        added = true;
+    }
+    return Status::ok;
+}
+
+} // namespace
+
+Status RDOlapGridObject::synchronizeGroups()
+{
+    RDReportDefinition* report = getReportDefinition();
+    if (!getDistinctDimension(0) || !report)
+        return Status::ok;
+    const RDOlapCubeInfo* cube = getCubeInfo();
+    const bool odbo = cube && isOdboServerType(cube->location().serverType.value_or(L""));
+    for (std::size_t number = report->getGroupCount(); number-- > 0;) {
+        RDGroupAreaPair* group = report->getGroupAreaPair(number);
+        if (!group)
+            continue;
+        const RDGroupOptions& options = group->getGroupOptions();
+        const RDFieldDefinition* field = options.getConditionField();
+        if (options.getSortDirection() != SortDirection::specified || !field || !field->isDatabaseField())
+            continue;
+        for (const auto& slice : olapDefinition().sliceConditions()) {
+            if (!slice || slice->getLevelFields().empty() || !fieldMatchesSliceDimension(slice.get(), field))
+                continue;
+            for (const RDFieldDefinition* level : slice->getLevelFields()) {
+                if (level != field || !slice->getSelection())
+                    continue;
+                RDValueRangeList groups;
+                if (const RDValueRangeList* specified = options.getSpecifiedGroups())
+                    groups = *specified;
+                bool added = false;
+                RETURN_IF_ERROR(addLevelMembers(*slice, *field, odbo, groups, added));
+                RDGroupOptions changed(options);
+                changed.setSpecifiedGroups(&groups);
+                group->setGroupOptions(changed);
+                if (added)
+                    return Status::ok;
+            }
+        }
+    }
+    return Status::ok;
+}
+
 void RDOlapGridObject::setSectionHeading(std::unique_ptr<RDOlapGridSectionHeadingObject> heading)
 {
     m_heading = std::move(heading);
@@ -296,10 +364,16 @@ void RDOlapGridObject::renameField(std::wstring_view oldName, std::wstring_view 
                 condition->renameParameter(oldName, newName);
 }
 
+// The grids read so far and the charts over the grid show the axes as they were.
 Status RDOlapGridObject::pivot()
 {
+    RDReportDefinition* report = getReportDefinition();
+    if (RDReportDocument* document = report ? report->getReportDocument() : nullptr)
+        document->savedData().olapGridManager().removeGridsOfObject(*this);
     RETURN_IF_ERROR(openViewpoint());
-    return RDGridObject::pivot();
+    const Status pivoted = RDGridObject::pivot();
+    notifyDependents(RDOlapValueGridDefinition::gridArrangementChanged);
+    return pivoted;
 }
 
 Status RDOlapGridObject::openViewpoint()

@@ -89,6 +89,10 @@ public:
                                   std::uint8_t& changes);
     /// Drops the instances kept of the grid for each group and its grids of cells.
     void discardSavedData();
+    /// While the column groups choose members, the report's groups in specified order on a level column of a slice's
+    /// dimension get a named group for each member of that level that the slice's selection lists, its condition
+    /// naming the member in the cube's form. The first group so given members ends it.
+    Status synchronizeGroups();
     /// Every chart and map of the report that takes its values from this grid follows the grid again: its dimensions,
     /// levels and slices, then its layout. The first failure ends it.
     Status refreshDependentAnalysisObjects();

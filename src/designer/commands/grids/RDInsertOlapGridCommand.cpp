@@ -3,6 +3,8 @@
 #include "designer/commands/objects/ObjectCommandMessages.h"
 #include "framework/Variant.h"
 #include "model/RDReportDefinition.h"
+#include "model/areas/RDSection.h"
+#include "model/definition/GridObjects.h"
 #include "model/olap/OlapAxisBinding.h"
 #include "model/olap/OlapHeld.h"
 #include "model/olap/RDOlapGridObject.h"
@@ -38,6 +40,8 @@ Status appendAxis(RDOlapGridDefinition& definition, IOlapObject& view, OlapAxisN
     return Status::ok;
 }
 
+constexpr std::size_t maxOlapGrids = 255;
+
 } // namespace
 
 RDInsertOlapGridCommand::RDInsertOlapGridCommand(RDReportDocument& document, const RDOlapCubeInfo& cube,
@@ -71,6 +75,10 @@ Status RDInsertOlapGridCommand::createObject(std::unique_ptr<RDReportObject>& ob
     RDSection* section = getTargetSection();
     if (!section || !m_image.view())
         return Status::notSupported;
+    // Each OLAP grid of a report has a one-byte number of its own: a report holds 255 at most.
+    const RDReportDefinition* report = section->getReportDefinition();
+    if (!report || report->gridObjects().olapGrids().size() >= maxOlapGrids)
+        return reportError(Status::memoryFull);
     auto grid = std::make_unique<RDOlapGridObject>(*section);
     // A grid that cannot be built is not inserted: it goes with its part-made state.
     RETURN_IF_ERROR(buildGrid(*grid));

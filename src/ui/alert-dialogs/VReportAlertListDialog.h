@@ -65,7 +65,8 @@ private:
     bool m_changed = false;
 };
 
-/// The picture of the alert's state in the list of alerts and in the formula workshop: 1 enabled, 0 disabled.
+/// The picture of the alert's state in the list of alerts: 1 enabled, 0 disabled (the formula workshop's alert folder
+/// shows the same two pictures).
 int isAlertEnabledImage(const RDReportAlert& alert);
 
 /// The runner of the designer's Create Alerts: its changes are performed as they are made, so it leaves no command.

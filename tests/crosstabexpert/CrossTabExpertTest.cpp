@@ -22,6 +22,7 @@
 #include "ui/controls/lists/CSDragListBox.h"
 #include "ui/crosstab-expert/CrossTabExpertIds.h"
 #include "ui/grid-format/GridFormatIds.h"
+#include "ui/group-expert/GroupExpertIds.h"
 #include "ui/controls/colour/ColourPickerMessages.h"
 #include "ui/grid-format/GridStyles.h"
 #include "ui/summary-dialogs/GroupSortExpertIds.h"
@@ -262,6 +263,45 @@ TEST_F(CrossTabExpert, TheListsCountStringsNumberAliasesAndGiveTheSelectionBack)
     EXPECT_TRUE(removeBackToTree);
     EXPECT_EQ(report.records(), before);
     EXPECT_TRUE(report.document->history().getUndoNames().empty());
+}
+
+// Find Field goes on from the item after the selected one, so that the same text finds the next field that holds it,
+// and from the top when no item after it does.
+TEST_F(CrossTabExpert, FindFieldFindsTheNextFieldThatHoldsTheTextAndThenStartsAtTheTop)
+{
+    report.addFormula(L"Big order", L"{Orders.Amount} > 100");
+    report.addFormula(L"Small order", L"{Orders.Amount} < 10");
+    std::wstring startText;
+    Lines found;
+    driver.then([&](HWND sheet) {
+        HWND page = pageOf(sheet);
+        HWND tree = GetDlgItem(page, crossTabPageTree);
+        // The tree may write a formula's name with its prefix.
+        const auto naming = [](HWND in, HTREEITEM item) {
+            const std::wstring text = test::itemText(in, item);
+            return text.find(L"Big order") != std::wstring::npos ? std::wstring(L"Big order") : text;
+        };
+        ASSERT_TRUE(test::selectTreeItemBy(tree, L"Big order", naming));
+        for (int search = 0; search < 2; ++search) {
+            DialogDriver find;
+            find.then([&](HWND dialog) {
+                if (search == 0)
+                    startText = DialogDriver::text(dialog, findFieldEdit);
+                DialogDriver::setText(dialog, findFieldEdit, L" order");
+                DialogDriver::click(dialog, IDOK);
+            });
+            find.startOnNextDialog();
+            press(page, crossTabPageFind);
+            found.push_back(test::itemText(tree, TreeView_GetSelection(tree)));
+        }
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(insert(), Status::ok) << "a cancel is no failure";
+    EXPECT_THAT(startText, testing::HasSubstr(L"Big order"));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_THAT(found[0], testing::HasSubstr(L"Small order"));
+    EXPECT_THAT(found[1], testing::HasSubstr(L"Big order"));
+    EXPECT_TRUE(user.messages.empty());
 }
 
 // Fields dragged from the tree onto the lists are added as their buttons add them; an entry dragged over another of

@@ -55,6 +55,21 @@ Lines alertLines(HWND dialog)
     return lines;
 }
 
+/// The picture of each line: 1 for an enabled alert, 0 for a disabled one; -1 when the list has no pictures.
+std::vector<int> alertPictures(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, alertBoxList);
+    if (ImageList_GetImageCount(ListView_GetImageList(list, LVSIL_SMALL)) != 2)
+        return {-1};
+    std::vector<int> pictures;
+    for (int item = 0; item < ListView_GetItemCount(list); ++item) {
+        LVITEMW line{.mask = LVIF_IMAGE, .iItem = item};
+        ListView_GetItem(list, &line);
+        pictures.push_back(line.iImage);
+    }
+    return pictures;
+}
+
 void selectLine(HWND dialog, int item)
 {
     HWND list = GetDlgItem(dialog, alertBoxList);
@@ -366,6 +381,31 @@ TEST_F(AlertDialogs, TheMessageFormulaIsEditedAsACopyThatOnlyOkGivesTheAlert)
             EXPECT_EQ(undoNames(), Lines{L"Modify Alert"});
         }
     }
+}
+
+// Each line shows its alert's state as a picture too, and an alert disabled in Edit Alert takes the disabled one.
+TEST_F(AlertDialogs, EachLineShowsItsAlertsStateAsAPicture)
+{
+    addAlert(L"Late", false);
+    addAlert(L"Early", true);
+    std::vector<int> opened, edited;
+    DialogDriver edit;
+    edit.then([](HWND dialog) {
+        CheckDlgButton(dialog, alertBoxEnabled, BST_UNCHECKED);
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND list) {
+        opened = alertPictures(list);
+        selectLine(list, 1);
+        edit.startOnNextDialog();
+        press(list, alertBoxEdit);
+        edited = alertPictures(list);
+        DialogDriver::click(list, IDOK);
+    });
+    ASSERT_OK(open());
+    EXPECT_THAT(opened, ElementsAre(0, 1));
+    EXPECT_THAT(edited, ElementsAre(0, 0));
+    EXPECT_FALSE(report->findAlert(L"Early")->isEnabled());
 }
 
 // An alert that a formula names is still in use: its delete is refused with the message, and the line stays.

@@ -5,6 +5,9 @@
 #define alertListTemplate 16866
 #define alertCreateTemplate 16867
 
+/// The pictures of an alert's state in the list: disabled, then enabled, sixteen pixels each.
+#define alertStatesPicture 16867
+
 #define alertBoxList 17716
 #define alertBoxNew 45470
 #define alertBoxEdit 17719

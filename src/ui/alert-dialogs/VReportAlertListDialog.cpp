@@ -3,6 +3,7 @@
 #include "designer/commands/formulas/AlertCommands.h"
 #include "designer/interfaces/DesignerDialogRequest.h"
 #include "document/RDReportDocument.h"
+#include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "support/commands/CSCommandGroup.h"
@@ -26,6 +27,7 @@ constexpr int statusColumn = 1;
 constexpr int nameColumnWidth = 100;
 constexpr int longestName = 255;
 constexpr int columnTextMargin = 12;
+constexpr int statePictureSize = 16;
 
 constexpr ResizeShares listShares{1, 1, 0, 0};
 constexpr ResizeShares descriptionShares{1, 0, 0, 0};
@@ -44,6 +46,11 @@ bool sameIgnoringCase(const std::wstring& a, const std::wstring& b)
 }
 
 } // namespace
+
+int isAlertEnabledImage(const RDReportAlert& alert)
+{
+    return alert.isEnabled() ? 1 : 0;
+}
 
 VReportAlertListDialog::VReportAlertListDialog(HWND parent, RDReportDocument& document)
     : CSResizeDialog(alertListTemplate, parent, true, false), m_document(document)
@@ -68,6 +75,9 @@ BOOL VReportAlertListDialog::onInitDialog()
     CSResizeDialog::onInitDialog();
     HWND view = list();
     ListView_SetExtendedListViewStyle(view, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    m_states.reset(ImageList_LoadImageW(resourceModule(), MAKEINTRESOURCEW(alertStatesPicture), statePictureSize, 0,
+                                        RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION));
+    ListView_SetImageList(view, m_states.get(), LVSIL_SMALL);
     std::wstring name = loadString(AlertDialogText::nameColumn);
     std::wstring status = loadString(AlertDialogText::statusColumn);
     LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = nameColumnWidth, .pszText = name.data()};
@@ -107,7 +117,10 @@ void VReportAlertListDialog::fill()
 void VReportAlertListDialog::insertItem(int position, const RDReportAlert& alert)
 {
     std::wstring name = alert.getName();
-    LVITEMW item{.mask = LVIF_TEXT, .iItem = position, .pszText = name.data()};
+    LVITEMW item{.mask = LVIF_TEXT | LVIF_IMAGE,
+                 .iItem = position,
+                 .pszText = name.data(),
+                 .iImage = isAlertEnabledImage(alert)};
     const int made = ListView_InsertItem(list(), &item);
     std::wstring status = statusText(alert);
     ListView_SetItemText(list(), made, statusColumn, status.data());

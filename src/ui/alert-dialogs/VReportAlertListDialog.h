@@ -9,6 +9,7 @@
 
 #include "support/objects/RefPtr.h"
 #include "ui/dialogs/CSResizeDialog.h"
+#include "ui/window/ImageListHandle.h"
 
 #include <memory>
 #include <string>
@@ -59,9 +60,14 @@ private:
 
     RDReportDocument& m_document;
     std::vector<RefPtr<RDReportAlert>> m_alerts;
+    ImageListHandle m_states;
     std::wstring m_oldName;
     bool m_changed = false;
 };
+
+/// The picture of the alert's state in the list of alerts: 1 enabled, 0 disabled (the formula workshop's alert folder
+/// shows the same two pictures).
+int isAlertEnabledImage(const RDReportAlert& alert);
 
 /// The runner of the designer's Create Alerts: its changes are performed as they are made, so it leaves no command.
 Status runReportAlertsDialog(DesignerDialogRequest& request);

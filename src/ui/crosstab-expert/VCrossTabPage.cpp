@@ -676,7 +676,7 @@ bool VCrossTabPage::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
         case crossTabPageEditFormula: editFormula(); break;
         case crossTabPageFind:
             if (m_tree)
-                findFieldInTree(*m_tree, handle());
+                findFieldInTree(*m_tree, handle(), FindStart::afterSelection);
             break;
         default: return;
         }

@@ -21,7 +21,7 @@ Status VFindFieldNameDialog::doDataExchange(DataExchange& exchange)
     return exchangeText(exchange, findFieldEdit, m_text);
 }
 
-void findFieldInTree(CSTreeCtrl& tree, HWND owner)
+void findFieldInTree(CSTreeCtrl& tree, HWND owner, FindStart start)
 {
     HTREEITEM selected = tree.getSelectedItem();
     std::wstring text;
@@ -35,7 +35,9 @@ void findFieldInTree(CSTreeCtrl& tree, HWND owner)
     if (find.doModal() != IDOK || text.empty())
         return;
     const TreeTextSearch search(tree, text, true, true);
-    HTREEITEM found = selected ? search.from(selected) : nullptr;
+    HTREEITEM found = !selected                            ? nullptr
+                      : start == FindStart::afterSelection ? search.after(selected)
+                                                           : search.from(selected);
     if (!found)
         found = search.from(tree.getRootItem());
     if (!found) {

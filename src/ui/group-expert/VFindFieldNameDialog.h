@@ -25,8 +25,12 @@ private:
     std::wstring& m_text;
 };
 
+/// Where the search of `findFieldInTree` starts: at the selected item, or at the item after it, so that each search
+/// finds the next item that holds the text.
+enum class FindStart { atSelection, afterSelection };
+
 /// Asks for the text, starting with that of the tree's selected item, and selects the first item that holds it: from
-/// the selected item on, and then from the top. Says so when there is none.
-void findFieldInTree(CSTreeCtrl& tree, HWND owner);
+/// the selected item on (or after it), and then from the top. Says so when there is none.
+void findFieldInTree(CSTreeCtrl& tree, HWND owner, FindStart start = FindStart::atSelection);
 
 } // namespace zentyr::ui

@@ -61,7 +61,21 @@ HTREEITEM TreeTextSearch::from(HTREEITEM start) const
 {
     if (HTREEITEM found = inSiblingsFrom(start))
         return found;
-    for (HTREEITEM ancestor = m_tree.getParentItem(start); ancestor; ancestor = m_tree.getParentItem(ancestor))
+    return afterAncestorsOf(start);
+}
+
+HTREEITEM TreeTextSearch::after(HTREEITEM item) const
+{
+    if (HTREEITEM found = inChildren(item))
+        return found;
+    if (HTREEITEM found = inSiblingsFrom(m_tree.getNextSiblingItem(item)))
+        return found;
+    return afterAncestorsOf(item);
+}
+
+HTREEITEM TreeTextSearch::afterAncestorsOf(HTREEITEM item) const
+{
+    for (HTREEITEM ancestor = m_tree.getParentItem(item); ancestor; ancestor = m_tree.getParentItem(ancestor))
         if (HTREEITEM found = inSiblingsFrom(m_tree.getNextSiblingItem(ancestor)))
             return found;
     return nullptr;

@@ -25,11 +25,15 @@ public:
     bool matches(HTREEITEM item) const;
     /// The first match at the start item or after it in search order; null when none.
     HTREEITEM from(HTREEITEM start) const;
+    /// The first match after the item in search order: among its descendants, then as `from` its next sibling.
+    HTREEITEM after(HTREEITEM item) const;
     /// The first match among the item's descendants, depth-first.
     HTREEITEM inChildren(HTREEITEM item) const;
 
 private:
     HTREEITEM inSiblingsFrom(HTREEITEM first) const;
+    /// The first match among the following siblings of the item's parent, grandparent and so on.
+    HTREEITEM afterAncestorsOf(HTREEITEM item) const;
 
     CSTreeCtrl& m_tree;
     std::wstring m_text;

@@ -182,6 +182,42 @@ TEST_F(OlapChartPaneTest, ThePaneListsTheLevelsRefillsItsSecondListAndBuildsTheC
     EXPECT_FALSE(values.getAxisFilterOption());
 }
 
+// The levels are chosen only for a chart that does not take the entire grid: the box turns them off and on, and a
+// chart of the entire grid opens with them off.
+TEST_F(OlapChartPaneTest, AChartOfTheEntireGridChoosesNoLevels)
+{
+    const auto levelsEnabled = [](HWND window) {
+        return std::pair{IsWindowEnabled(GetDlgItem(window, chartOlapOnChangeOf)) != FALSE,
+                         IsWindowEnabled(GetDlgItem(window, chartOlapSubdivided)) != FALSE};
+    };
+    const auto click = [](HWND window) {
+        SendDlgItemMessageW(window, chartOlapEntireGrid, BM_CLICK, 0, 0);
+        return IsDlgButtonChecked(window, chartOlapEntireGrid) == BST_CHECKED;
+    };
+    PaneOwner owner;
+    VChartExpertDataOlapOptions pane(&owner);
+    pane.initialise(nullptr, nullptr, &report.definition());
+    ASSERT_OK(pane.create(owner.window.get()));
+    EXPECT_EQ(levelsEnabled(pane.handle()), std::pair(true, true));
+    ASSERT_TRUE(click(pane.handle()));
+    EXPECT_EQ(levelsEnabled(pane.handle()), std::pair(false, false));
+    EXPECT_TRUE(pane.choices().axisFilterOption());
+    ASSERT_FALSE(click(pane.handle()));
+    EXPECT_EQ(levelsEnabled(pane.handle()), std::pair(true, true));
+
+    OlapChartChoices whole;
+    choose(whole, L"Customer, Level 0", L"None");
+    whole.setAxisFilterOption(true);
+    std::unique_ptr<RDValueGridDefinitionBase> made;
+    ASSERT_OK(whole.createDefinition(made));
+    VChartExpertDataOlapOptions reopened(&owner);
+    reopened.initialise(nullptr, made.get(), &report.definition());
+    ASSERT_TRUE(reopened.isAvailable());
+    ASSERT_OK(reopened.create(owner.window.get()));
+    EXPECT_EQ(IsDlgButtonChecked(reopened.handle(), chartOlapEntireGrid), BST_CHECKED);
+    EXPECT_EQ(levelsEnabled(reopened.handle()), std::pair(false, false));
+}
+
 TEST_F(OlapChartPaneTest, AChartOnALevelTheGridNoLongerShowsOpensOnTheDeepestLevelOfItsDimension)
 {
     SalesCube topLevels(SalesDatabase::sqlite);

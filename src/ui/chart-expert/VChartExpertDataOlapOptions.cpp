@@ -82,7 +82,16 @@ BOOL VChartExpertDataOlapOptions::onInitDialog()
     CheckDlgButton(handle(), chartOlapEntireGrid, m_choices.axisFilterOption() ? BST_CHECKED : BST_UNCHECKED);
     // The members of the other dimensions are chosen with the grid's own slice, which the chart takes over.
     EnableWindow(GetDlgItem(handle(), chartOlapOtherDimensions), FALSE);
+    enableLevelChoices();
     return result;
+}
+
+void VChartExpertDataOlapOptions::enableLevelChoices() const
+{
+    // A chart of the entire grid takes the grid's rows and columns as they stand: no level is chosen for it.
+    const bool levels = IsDlgButtonChecked(handle(), chartOlapEntireGrid) != BST_CHECKED;
+    for (const int id : {chartOlapOnChangeOf, chartOlapSubdivided})
+        EnableWindow(GetDlgItem(handle(), id), levels);
 }
 
 std::wstring VChartExpertDataOlapOptions::chosenText(int id) const
@@ -124,6 +133,7 @@ bool VChartExpertDataOlapOptions::handleMessage(UINT message, WPARAM wParam, LPA
     }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == chartOlapEntireGrid) {
         m_choices.setAxisFilterOption(IsDlgButtonChecked(handle(), chartOlapEntireGrid) == BST_CHECKED);
+        enableLevelChoices();
         result = 0;
         return true;
     }

@@ -33,6 +33,7 @@ protected:
 
 private:
     void fillSecondList();
+    void enableLevelChoices() const;
     std::wstring chosenText(int id) const;
 
     OlapChartChoices m_choices;

@@ -9,6 +9,7 @@
 #include "model/chart/RDValueGridDefinitionBase.h"
 #include "model/crosstab/RDCrossTabObject.h"
 #include "model/groups/RDGroupAreaPair.h"
+#include "model/olap/RDOlapGridObject.h"
 #include "support/strings/StringTable.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/ChartExpertMessages.h"
@@ -119,6 +120,19 @@ void VChartExpertDataPage::setContext(RDReportObject* source, const RDValueGridD
         }
     }
     m_olapPane.initialise(source, existing, report);
+    if (m_olapPane.isAvailable()) {
+        m_olapAvailable = true;
+        if (report && report->isOlapReport())
+            m_layout = ValueGridKind::olap;
+        // A chart inserted over an OLAP grid reads that grid and stands where it does.
+        if (dynamic_cast<RDOlapGridObject*>(source)) {
+            m_placementLevel = m_olapPane.getPlacementLevel();
+            if (isBlockedBoth(m_placementLevel))
+                m_olapAvailable = false;
+            else
+                m_layout = ValueGridKind::olap;
+        }
+    }
     if (existing) {
         if (const auto* chart = dynamic_cast<const RDChartObject*>(source)) {
             if (const RDSection* section = chart->getSection()) {
@@ -395,8 +409,8 @@ int VChartExpertDataPage::getOnChangeOfCount() const
     switch (m_layout) {
     case ValueGridKind::detail: return m_detailPane.getOnChangeOfCount();
     case ValueGridKind::group: return m_groupPane.dataGroupIndex() != m_groupPane.firstGroupIndex() ? 2 : 1;
-    case ValueGridKind::crossTab:
-    case ValueGridKind::olap: return m_crossTabPane.isSubdivided() && m_layout == ValueGridKind::crossTab ? 2 : 1;
+    case ValueGridKind::crossTab: return m_crossTabPane.isSubdivided() ? 2 : 1;
+    case ValueGridKind::olap: return m_olapPane.choices().secondLevelField().empty() ? 1 : 2;
     default: return 0;
     }
 }

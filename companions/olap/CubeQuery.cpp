@@ -1,5 +1,6 @@
 #include "companions/olap/CubeQuery.h"
 
+#include "companions/olap/CubeMembers.h"
 #include "companions/olap/EngineError.h"
 #include "framework/ComObject.h"
 
@@ -56,13 +57,55 @@ HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComP
     return S_OK;
 }
 
+/// Whether two keys are the same value of the same type, so that the facts of one are those of the other.
+bool isSameKey(const Variant& first, const Variant& second)
+{
+    const auto isNull = [](const Variant& key) { return key.isNull() || key.isEmpty(); };
+    if (isNull(first) || isNull(second))
+        return isNull(first) && isNull(second);
+    if (first.type() != second.type())
+        return false;
+    if (first.type() == VT_BSTR)
+        return bstrView(first.bstrVal) == bstrView(second.bstrVal);
+    return VarCmp(const_cast<Variant*>(&first), const_cast<Variant*>(&second), LOCALE_INVARIANT, 0) == VARCMP_EQ;
+}
+
+/// The members of one dimension without those whose facts another of them holds already: the same member again, or
+/// one below another. They are alternatives, and the database tests each on every fact that the others leave out.
+std::vector<const MemberFilter*> withoutImplied(std::vector<const MemberFilter*> members)
+{
+    std::ranges::stable_sort(members, {}, [](const MemberFilter* member) { return member->keys.size(); });
+    // The kept members by the text of their first key, which a member below them shares.
+    std::multimap<std::wstring, const MemberFilter*> kept;
+    std::vector<const MemberFilter*> alternatives;
+    for (const MemberFilter* member : members) {
+        bool implied = false;
+        if (!member->keys.empty()) {
+            const auto [first, last] = kept.equal_range(keyText(member->keys.front()));
+            implied = std::any_of(first, last, [&](const auto& entry) {
+                const std::vector<Variant>& heading = entry.second->keys;
+                return std::equal(heading.begin(), heading.end(), member->keys.begin(), isSameKey);
+            });
+        }
+        if (implied)
+            continue;
+        if (!member->keys.empty())
+            kept.emplace(keyText(member->keys.front()), member);
+        alternatives.push_back(member);
+    }
+    return alternatives;
+}
+
 HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQEFilter>& filter)
 {
-    std::map<std::size_t, std::vector<ComPtr<IQEFilter>>> byDimension;
+    std::map<std::size_t, std::vector<const MemberFilter*>> slicesByDimension;
     for (const MemberFilter& member : request.slices)
-        if (HRESULT result = memberCondition(cube, member, byDimension[member.dimension].emplace_back());
-            FAILED(result))
-            return result;
+        slicesByDimension[member.dimension].push_back(&member);
+    std::map<std::size_t, std::vector<ComPtr<IQEFilter>>> byDimension;
+    for (const auto& [dimension, members] : slicesByDimension)
+        for (const MemberFilter* member : withoutImplied(members))
+            if (HRESULT result = memberCondition(cube, *member, byDimension[dimension].emplace_back()); FAILED(result))
+                return result;
     std::vector<ComPtr<IQEFilter>> alternatives;
     for (const auto& [dimension, members] : byDimension) {
         std::vector<IQEFilter*> children;

@@ -3,6 +3,7 @@
 #include "companions/olap/CubeMembers.h"
 #include "companions/olap/EngineError.h"
 #include "framework/ComObject.h"
+#include "framework/SafeArray.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,9 +34,11 @@ HRESULT failedRequest(const CubeSource& cube, std::wstring_view what)
 }
 
 /// The test of one member: each of its keys equals the value of its level, bound as a value. Its negation holds for
-/// the facts of every other member (a fact whose key is null belongs to no member it could leave out).
+/// the facts of every other member (a fact whose key is null belongs to no member it could leave out). Given the last
+/// keys of several members with the same keys above (which none of them is null), it tests them all: the last level
+/// then equals one of those values.
 HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComPtr<IQEFilter>& condition,
-                        bool negated = false)
+                        bool negated = false, const std::vector<Variant>& lastKeys = {})
 {
     const BoundDimension& dimension = cube.dimension(member.dimension);
     if (member.keys.size() > dimension.levels.size())
@@ -45,7 +48,9 @@ HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComP
         const bool isNull = member.keys[level].isNull() || member.keys[level].isEmpty();
         const QEOperator test = isNull ? (negated ? QEOperator::isNotNull : QEOperator::isNull)
                                        : (negated ? QEOperator::notEqual : QEOperator::equal);
-        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(), test, member.keys[level],
+        const bool isLast = level + 1 == member.keys.size() && lastKeys.size() > 1 && !negated;
+        const Variant values = isLast ? SafeArray::ofVariants(lastKeys).toVariant() : Variant(member.keys[level]);
+        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(), test, values,
                                                  tests.emplace_back().put())))
             return failedRequest(cube, L"select a member");
     }
@@ -102,10 +107,27 @@ HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQE
     for (const MemberFilter& member : request.slices)
         slicesByDimension[member.dimension].push_back(&member);
     std::map<std::size_t, std::vector<ComPtr<IQEFilter>>> byDimension;
-    for (const auto& [dimension, members] : slicesByDimension)
-        for (const MemberFilter* member : withoutImplied(members))
-            if (HRESULT result = memberCondition(cube, *member, byDimension[dimension].emplace_back()); FAILED(result))
+    for (const auto& [dimension, members] : slicesByDimension) {
+        // Members below the same member are one test: the keys above them, and the last level among their keys.
+        std::vector<std::pair<const MemberFilter*, std::vector<Variant>>> siblings;
+        for (const MemberFilter* member : withoutImplied(members)) {
+            const std::vector<Variant>& keys = member->keys;
+            const bool lastIsValue = !keys.empty() && !keys.back().isNull() && !keys.back().isEmpty();
+            const auto same = std::ranges::find_if(siblings, [&](const auto& group) {
+                const std::vector<Variant>& others = group.first->keys;
+                return lastIsValue && !group.second.empty() && others.size() == keys.size() &&
+                       std::equal(others.begin(), others.end() - 1, keys.begin(), isSameKey);
+            });
+            if (same != siblings.end())
+                same->second.push_back(keys.back());
+            else
+                siblings.emplace_back(member, lastIsValue ? std::vector<Variant>{keys.back()} : std::vector<Variant>{});
+        }
+        for (const auto& [member, lastKeys] : siblings)
+            if (HRESULT result = memberCondition(cube, *member, byDimension[dimension].emplace_back(), false, lastKeys);
+                FAILED(result))
                 return result;
+    }
     std::vector<ComPtr<IQEFilter>> alternatives;
     for (const auto& [dimension, members] : byDimension) {
         std::vector<IQEFilter*> children;

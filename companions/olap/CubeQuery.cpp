@@ -1,7 +1,9 @@
 #include "companions/olap/CubeQuery.h"
 
+#include "companions/olap/CubeMembers.h"
 #include "companions/olap/EngineError.h"
 #include "framework/ComObject.h"
+#include "framework/SafeArray.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,9 +34,11 @@ HRESULT failedRequest(const CubeSource& cube, std::wstring_view what)
 }
 
 /// The test of one member: each of its keys equals the value of its level, bound as a value. Its negation holds for
-/// the facts of every other member (a fact whose key is null belongs to no member it could leave out).
+/// the facts of every other member (a fact whose key is null belongs to no member it could leave out). Given the last
+/// keys of several members with the same keys above (which none of them is null), it tests them all: the last level
+/// then equals one of those values.
 HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComPtr<IQEFilter>& condition,
-                        bool negated = false)
+                        bool negated = false, const std::vector<Variant>& lastKeys = {})
 {
     const BoundDimension& dimension = cube.dimension(member.dimension);
     if (member.keys.size() > dimension.levels.size())
@@ -44,7 +48,9 @@ HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComP
         const bool isNull = member.keys[level].isNull() || member.keys[level].isEmpty();
         const QEOperator test = isNull ? (negated ? QEOperator::isNotNull : QEOperator::isNull)
                                        : (negated ? QEOperator::notEqual : QEOperator::equal);
-        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(), test, member.keys[level],
+        const bool isLast = level + 1 == member.keys.size() && lastKeys.size() > 1 && !negated;
+        const Variant values = isLast ? SafeArray::ofVariants(lastKeys).toVariant() : Variant(member.keys[level]);
+        if (FAILED(cube.engine().createCondition(dimension.levels[level].field.get(), test, values,
                                                  tests.emplace_back().put())))
             return failedRequest(cube, L"select a member");
     }
@@ -56,13 +62,72 @@ HRESULT memberCondition(const CubeSource& cube, const MemberFilter& member, ComP
     return S_OK;
 }
 
+/// Whether two keys are the same value of the same type, so that the facts of one are those of the other.
+bool isSameKey(const Variant& first, const Variant& second)
+{
+    const auto isNull = [](const Variant& key) { return key.isNull() || key.isEmpty(); };
+    if (isNull(first) || isNull(second))
+        return isNull(first) && isNull(second);
+    if (first.type() != second.type())
+        return false;
+    if (first.type() == VT_BSTR)
+        return bstrView(first.bstrVal) == bstrView(second.bstrVal);
+    return VarCmp(const_cast<Variant*>(&first), const_cast<Variant*>(&second), LOCALE_INVARIANT, 0) == VARCMP_EQ;
+}
+
+/// The members of one dimension without those whose facts another of them holds already: the same member again, or
+/// one below another. They are alternatives, and the database tests each on every fact that the others leave out.
+std::vector<const MemberFilter*> withoutImplied(std::vector<const MemberFilter*> members)
+{
+    std::ranges::stable_sort(members, {}, [](const MemberFilter* member) { return member->keys.size(); });
+    // The kept members by the text of their first key, which a member below them shares.
+    std::multimap<std::wstring, const MemberFilter*> kept;
+    std::vector<const MemberFilter*> alternatives;
+    for (const MemberFilter* member : members) {
+        bool implied = false;
+        if (!member->keys.empty()) {
+            const auto [first, last] = kept.equal_range(keyText(member->keys.front()));
+            implied = std::any_of(first, last, [&](const auto& entry) {
+                const std::vector<Variant>& heading = entry.second->keys;
+                return std::equal(heading.begin(), heading.end(), member->keys.begin(), isSameKey);
+            });
+        }
+        if (implied)
+            continue;
+        if (!member->keys.empty())
+            kept.emplace(keyText(member->keys.front()), member);
+        alternatives.push_back(member);
+    }
+    return alternatives;
+}
+
 HRESULT selection(const CubeSource& cube, const CubeRequest& request, ComPtr<IQEFilter>& filter)
 {
-    std::map<std::size_t, std::vector<ComPtr<IQEFilter>>> byDimension;
+    std::map<std::size_t, std::vector<const MemberFilter*>> slicesByDimension;
     for (const MemberFilter& member : request.slices)
-        if (HRESULT result = memberCondition(cube, member, byDimension[member.dimension].emplace_back());
-            FAILED(result))
-            return result;
+        slicesByDimension[member.dimension].push_back(&member);
+    std::map<std::size_t, std::vector<ComPtr<IQEFilter>>> byDimension;
+    for (const auto& [dimension, members] : slicesByDimension) {
+        // Members below the same member are one test: the keys above them, and the last level among their keys.
+        std::vector<std::pair<const MemberFilter*, std::vector<Variant>>> siblings;
+        for (const MemberFilter* member : withoutImplied(members)) {
+            const std::vector<Variant>& keys = member->keys;
+            const bool lastIsValue = !keys.empty() && !keys.back().isNull() && !keys.back().isEmpty();
+            const auto same = std::ranges::find_if(siblings, [&](const auto& group) {
+                const std::vector<Variant>& others = group.first->keys;
+                return lastIsValue && !group.second.empty() && others.size() == keys.size() &&
+                       std::equal(others.begin(), others.end() - 1, keys.begin(), isSameKey);
+            });
+            if (same != siblings.end())
+                same->second.push_back(keys.back());
+            else
+                siblings.emplace_back(member, lastIsValue ? std::vector<Variant>{keys.back()} : std::vector<Variant>{});
+        }
+        for (const auto& [member, lastKeys] : siblings)
+            if (HRESULT result = memberCondition(cube, *member, byDimension[dimension].emplace_back(), false, lastKeys);
+                FAILED(result))
+                return result;
+    }
     std::vector<ComPtr<IQEFilter>> alternatives;
     for (const auto& [dimension, members] : byDimension) {
         std::vector<IQEFilter*> children;

@@ -62,6 +62,17 @@ std::vector<RequestCase> requestCases()
          "s.year, s.quarter, s.month",
          "c.region IN ('North', 'West') AND s.year = 2022"},
         {"a member that no fact has", {{{0, 1}}, {{0, {Variant(L"East")}}}}, "c.region", "c.region = 'East'"},
+        {"members with members of their own, and members of another one",
+         {{{0, 2}, {1, 2}},
+          {{0, {Variant(L"South"), Variant(L"Cedar")}},
+           {0, {Variant(L"North")}},
+           {0, {Variant(L"North"), Variant(L"Birch")}},
+           {0, {Variant(L"South"), Variant(L"Elm")}},
+           {0, {Variant(L"North")}},
+           {1, {Variant(2021), Variant(2)}},
+           {1, {Variant(2021)}}}},
+         "c.region, c.name, s.year, s.quarter",
+         "(c.region = 'North' OR (c.region = 'South' AND c.name IN ('Cedar', 'Elm'))) AND s.year = 2021"},
     };
 }
 

@@ -315,6 +315,28 @@ TEST_P(QueryTest, GroupsTextsAsAReportDoes)
     EXPECT_EQ(failureOf(grouped({sum}, condition(L"orders.paid", equal))), QEResult::queryImpossible);
 }
 
+TEST_P(QueryTest, ListsItsGroupsAsAReportDoes)
+{
+    // Groups without summaries: a text's blanks at its end left out, and its letters of either case apart unless the
+    // case is ignored, in the order of the user's locale either way.
+    const auto groups = [&](std::initializer_list<std::wstring_view> fields,
+                            std::initializer_list<std::wstring_view> sorts, bool ignoreCase) {
+        const auto query = select(fields, sorts);
+        for (const std::wstring_view name : fields)
+            EXPECT_DONE(query->addGroupField(field(name)));
+        EXPECT_DONE(query->setOptions({.ignoreCase = ignoreCase}));
+        return rowsOf(query);
+    };
+    EXPECT_THAT(groups({L"customers.region"}, {L"-customers.region"}, false),
+                ElementsAre("West", "East", "east", "NULL"));
+    EXPECT_THAT(groups({L"customers.region"}, {L"customers.region"}, true),
+                ElementsAre("NULL", testing::AnyOf("East", "east"), "West"));
+    EXPECT_THAT(groups({L"customers.region", L"customers.name"}, {L"customers.region", L"-customers.name"}, true),
+                ElementsAre("NULL|O'Neil; --", "East|Brown", "east|adams", "West|Zorn", "West|Émile"));
+    EXPECT_THAT(groups({L"orders.paid", L"orders.placed"}, {L"-orders.paid", L"orders.placed"}, false),
+                ElementsAre("1|2024-01-31", "1|2024-02-29", "0|NULL", "0|2024-02-01", "NULL|2024-03-01"));
+}
+
 TEST_P(QueryTest, CommandsBindTheirParameters)
 {
     const Variant five(5);

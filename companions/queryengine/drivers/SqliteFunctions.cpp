@@ -26,6 +26,8 @@ Buffers& buffersOf(sqlite3_context* context)
     return *static_cast<Buffers*>(sqlite3_user_data(context));
 }
 
+/// The texts' order by their sort keys, which the connection remembers by the texts' UTF-8 bytes: a text met before
+/// is neither widened nor looked up as a wide text again. Where the platform makes no key, it compares the texts.
 template <DWORD flags>
 int collate(void* room, int leftSize, const void* left, int rightSize, const void* right) noexcept
 {
@@ -35,6 +37,12 @@ int collate(void* room, int leftSize, const void* left, int rightSize, const voi
         return 0;
     try {
         auto& buffers = *static_cast<Buffers*>(room);
+        Utf8SortKeys& keys = flags == 0 ? buffers.matchingCase : buffers.ignoringCase;
+        keys.forgetIfFull();
+        const Utf8SortKeys::Known* firstKey = keys.lookUp(first, buffers.left);
+        const Utf8SortKeys::Known* secondKey = firstKey ? keys.lookUp(second, buffers.right) : nullptr;
+        if (firstKey && secondKey)
+            return firstKey->key.compare(secondKey->key);
         return compareStringsEx(flags, widen(first, buffers.left), widen(second, buffers.right)) - CSTR_EQUAL;
     } catch (const std::bad_alloc&) {
         // A collation has no way to fail.

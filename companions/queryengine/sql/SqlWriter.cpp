@@ -131,7 +131,9 @@ SqlWriter::SqlWriter(const Dialect& dialect, const QueryDefinition& query, std::
 Request SqlWriter::write(const Select& select)
 {
     Request request;
-    m_sql = Statement(select.distinct ? L"SELECT DISTINCT " : L"SELECT ");
+    // SQLite groups by sorting every row, where DISTINCT looks each row up among the few different ones found so far.
+    const bool listsGroups = listsItsGroupsAlone(select);
+    m_sql = Statement(select.distinct || listsGroups ? L"SELECT DISTINCT " : L"SELECT ");
     for (Separator comma(L", "); const Term& term : select.columns) {
         m_sql << comma() << (contains(select.groups, term) ? comparable(term) : reference(term));
         request.columns.push_back(term.column);
@@ -154,13 +156,26 @@ Request SqlWriter::write(const Select& select)
         writeSelection(select.where);
     }
 
-    for (Separator comma(L", ", L" GROUP BY "); const Term& term : select.groups)
-        m_sql << comma() << comparable(term);
+    // A text's sort key groups as its collation does, compared byte by byte where the collation converts and looks
+    // up both texts at every step of the sort.
+    if (!listsGroups)
+        for (Separator comma(L", ", L" GROUP BY "); const Term& term : select.groups)
+            m_sql << comma() << sortable(term);
     writeSorts(select);
 
     request.statement = std::move(m_sql);
     request.summarizes = !select.groups.empty() || std::ranges::any_of(select.columns, &Term::isSummary);
     return request;
+}
+
+bool SqlWriter::listsItsGroupsAlone(const Select& select) const
+{
+    // Rows that are distinct in the columns that compare as a report does are its groups.
+    const auto isGroup = [&](const Term& term) { return contains(select.groups, term); };
+    const auto isColumn = [&](const Term& term) { return contains(select.columns, term); };
+    return isEmbedded() && !select.groups.empty() && select.clauses.orderBy.empty() &&
+           std::ranges::all_of(select.columns, isGroup) && std::ranges::all_of(select.groups, isColumn) &&
+           std::ranges::all_of(select.sorts, [&](const SortKey& key) { return isGroup(key.term); });
 }
 
 void SqlWriter::writeTable(IQETable* table)
@@ -347,25 +362,31 @@ std::optional<std::wstring> SqlWriter::stagedReference(const Term& term) const
     return std::nullopt;
 }
 
+std::wstring SqlWriter::normalised(const Term& term) const
+{
+    return isEmbedded() && !term.isSummary() ? call(normaliserOf(term.column), reference(term)) : reference(term);
+}
+
 std::wstring SqlWriter::comparable(const Term& term) const
 {
     // PostgreSQL's driver calls enumerations, JSON and the like "text" too.
     if (m_dialect.kind == Dialect::Kind::postgres && term.column.family() == Family::text)
         return call(L"CAST", reference(term) + L" AS text");
-    if (!isEmbedded() || term.isSummary())
-        return reference(term);
-    const std::wstring value = call(normaliserOf(term.column), reference(term));
-    if (term.column.family() != Family::text)
-        return value;
-    return value + (m_query.ignoreCase ? L" COLLATE report_nocase" : L" COLLATE report");
+    if (!isEmbedded() || term.isSummary() || term.column.family() != Family::text)
+        return normalised(term);
+    return normalised(term) + (m_query.ignoreCase ? L" COLLATE report_nocase" : L" COLLATE report");
 }
 
 std::wstring SqlWriter::sortable(const Term& term) const
 {
     if (!isEmbedded() || term.isSummary() || term.column.family() != Family::text)
         return comparable(term);
-    const std::wstring value = call(normaliserOf(term.column), reference(term));
-    return call(m_query.ignoreCase ? L"report_sort_key_nocase" : L"report_sort_key", value);
+    return textKey(normalised(term));
+}
+
+std::wstring SqlWriter::textKey(const std::wstring& text) const
+{
+    return call(m_query.ignoreCase ? L"report_sort_key_nocase" : L"report_sort_key", text);
 }
 
 std::wstring SqlWriter::summary(const Term& term) const

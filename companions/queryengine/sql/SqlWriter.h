@@ -38,6 +38,8 @@ private:
     void writeTable(IQETable* table);
     void writeJoin(const Join& join);
     void writeSorts(const Select& select);
+    /// Whether the select only lists its groups, which SQLite finds faster as its distinct rows.
+    bool listsItsGroupsAlone(const Select& select) const;
     void writeSelection(const Selection& selection);
     void writeCondition(const Condition& condition);
     void writeIntervals(const Condition& condition);
@@ -50,10 +52,14 @@ private:
     std::wstring reference(const Term& term) const;
     std::optional<std::wstring> stagedReference(const Term& term) const;
 
+    /// The term through the function that gives its value as a report reads it, for SQLite; as stored elsewhere.
+    std::wstring normalised(const Term& term) const;
     /// The term in the form in which it compares as in a report.
     std::wstring comparable(const Term& term) const;
     /// The term in a form that sorts as in a report; for SQLite's texts a key that sorts faster than their collation.
     std::wstring sortable(const Term& term) const;
+    /// SQLite's sort key of a text, in the query's case rule.
+    std::wstring textKey(const std::wstring& text) const;
 
     std::wstring summary(const Term& term) const;
 

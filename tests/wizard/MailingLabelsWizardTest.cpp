@@ -11,8 +11,12 @@
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSource.h"
 #include "records/window/DSRecordWindow.h"
+#include "support/system/Profile.h"
+#include "support/system/SettingsKey.h"
 #include "support/user/DialogRegistry.h"
 #include "tests/designerdialogs/DialogSteps.h"
+#include "tests/harness/PrivateRegistry.h"
+#include "tests/harness/TempFolder.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 #include "ui/select-expert/VSelectionCriteriaControl.h"
 #include "ui/wizard/WizardFolder.h"
@@ -139,6 +143,56 @@ TEST_F(MailingLabelsWizard, TheCountsFollowTheLengthsTyped)
     EXPECT_EQ(tooWide, L"0");
     EXPECT_EQ(type, 0) << "User-Defined Label";
     EXPECT_NE(report->settings().reportKind, ReportKind::mailingLabel) << "a cancelled wizard changes nothing";
+}
+
+// A label type of the labels file gives the page its whole layout, its printing direction with it; typing a length
+// afterwards makes the label the user's own and keeps the rest of the type's values.
+TEST_F(MailingLabelsWizard, ALabelTypeBringsItsWholeLayoutAndATypedLengthKeepsTheRest)
+{
+    const test::PrivateRegistry machine(HKEY_LOCAL_MACHINE);
+    const test::TempFolder shared;
+    ASSERT_TRUE(SettingsKey::create(HKEY_LOCAL_MACHINE, installationKey).writeText(commonFilesValue, shared.file(L"")));
+    const std::string record = "\"Make\" \"Label 1\" 36 18 36 18 252 72 9 0\r\n";
+    test::writeFileBytes(shared.file(L"labels_XX.txt"), std::vector<std::uint8_t>(record.begin(), record.end()));
+
+    std::vector<std::wstring> types;
+    bool acrossBefore = false, downAfter = false;
+    std::wstring width, widthTyped, left;
+    LRESULT typeAfterTyping = -1;
+    driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
+    driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_NEXT); });
+    // The user's own direction, kept in the choices by going on and coming back.
+    driver.then([](HWND sheet) {
+        CheckRadioButton(currentPage(sheet), labelsAcrossRadio, labelsDownRadio, labelsAcrossRadio);
+        PropSheet_PressButton(sheet, PSBTN_NEXT);
+    });
+    driver.then([](HWND sheet) { PropSheet_PressButton(sheet, PSBTN_BACK); });
+    driver.then([&](HWND sheet) {
+        HWND page = currentPage(sheet);
+        types = DialogDriver::entries(page, labelsTypeCombo);
+        acrossBefore = IsDlgButtonChecked(page, labelsAcrossRadio) == BST_CHECKED;
+        SendDlgItemMessageW(page, labelsTypeCombo, CB_SETCURSEL, 1, 0);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(labelsTypeCombo, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, labelsTypeCombo)));
+        downAfter = IsDlgButtonChecked(page, labelsDownRadio) == BST_CHECKED;
+        width = DialogDriver::text(page, labelsWidthEdit);
+        typeLength(page, labelsWidthEdit, L"4");
+        widthTyped = DialogDriver::text(page, labelsWidthEdit);
+        left = DialogDriver::text(page, labelsLeftEdit);
+        typeAfterTyping = SendDlgItemMessageW(page, labelsTypeCombo, CB_GETCURSEL, 0, 0);
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    ReportWizardRequest request(nullptr, 7, report.document.get());
+    driver.startOnNextDialog();
+    EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
+    EXPECT_EQ(driver.stepsRun(), 5u);
+    EXPECT_EQ(types, (std::vector<std::wstring>{L"User-Defined Label", L"Make (Label 1)"}));
+    EXPECT_TRUE(acrossBefore);
+    EXPECT_TRUE(downAfter) << "the type's direction, Down Then Across";
+    EXPECT_EQ(width, L"3.500") << "252 points";
+    EXPECT_EQ(widthTyped, L"4");
+    EXPECT_EQ(left, L"0.250") << "the type's left margin stays";
+    EXPECT_EQ(typeAfterTyping, 0) << "User-Defined Label";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "formats/GeneratedFormulaText.h"
 #include "support/commands/CommandHistory.h"
 #include "tests/harness/ScriptedUser.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/workshop/WorkshopDriver.h"
 #include "ui/controls/tree/VLazyTreeCtrl.h"
@@ -409,6 +410,9 @@ TEST_F(TreeCommands, TheCustomFunctionMenusCommandsReachTheHandlerOfItsFolder)
 // formulas none; on the toolbar New stays enabled, to show the New drop-down.
 TEST_F(TreeCommands, NewInAContextMenuIsEnabledOnlyWhereTheFolderMakesItems)
 {
+    // A report that reads a table, which has the selection formulas' folder.
+    const SqliteFixture data{"CREATE TABLE shops(id INTEGER);"};
+    addSqliteTable(report.definition(), data, L"shops");
     struct Offered
     {
         bool inMenu = false;

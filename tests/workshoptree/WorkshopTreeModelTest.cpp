@@ -5,6 +5,7 @@
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "model/alerts/RDReportAlert.h"
 #include "formula/FLFormulaErrorInfo.h"
+#include "tests/harness/SqliteTables.h"
 #include "tests/workshoptree/WorkshopTreeFixture.h"
 #include "ui/workshop-tree/VFormulaFieldFolder.h"
 #include "ui/workshop-tree/VFormulaErrorFolder.h"
@@ -18,9 +19,15 @@ using Texts = std::vector<std::wstring>;
 
 TEST_F(Fixture, ShowsOnlyTheFoldersThatApplyInTheirOrder)
 {
+    // Records are selected from tables: without one the report has no selection formulas to show.
     open();
-    EXPECT_EQ(roots(),
-              (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas", L"Formatting Formulas"}));
+    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Formatting Formulas"}));
+    EXPECT_EQ(root(Category::selectionFormulas), nullptr);
+    const zentyr::test::SqliteFixture data{"CREATE TABLE shops(id INTEGER);"};
+    zentyr::test::addSqliteTable(report.definition(), data, L"shops");
+    open();
+    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"SQL Expression Fields",
+                              L"Selection Formulas", L"Formatting Formulas"}));
     const HTREEITEM selection = root(Category::selectionFormulas);
     expand(selection);
     EXPECT_EQ(texts(selection), (Texts{L"Group Selection", L"Record Selection"})) << "in alphabetical order";
@@ -209,8 +216,8 @@ TEST_F(Fixture, AFormulaWithoutAFolderIsShownAndSelectedAsTheCurrentFormula)
         report.fields().addFormulaField(L"", FormulaRole{.kind = FormulaKind::runningTotalCondition});
     open();
     EXPECT_TRUE(model->showField(condition, *tree));
-    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Selection Formulas",
-                              L"Formatting Formulas", L"Current Formula", L"Alerting Formulas"}));
+    EXPECT_EQ(roots(), (Texts{L"Report Custom Functions", L"Formula Fields", L"Formatting Formulas", L"Current Formula",
+                              L"Alerting Formulas"}));
     const HTREEITEM current = root(Category::currentFormula);
     ASSERT_EQ(tree->getChildCount(current), 1U);
     EXPECT_EQ(tree->getItemText(tree->getChildItem(current)), L"Running Total Condition Formula");

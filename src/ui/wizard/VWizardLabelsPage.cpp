@@ -125,9 +125,8 @@ void VWizardLabelsPage::chooseType(int entry)
     info.margins[topSide] = type.rectangle.top;
     info.margins[rightSide] = type.rectangle.right;
     info.margins[bottomSide] = type.rectangle.bottom;
-    const PrintingDirection direction = info.labelLayout.direction;
+    // The whole layout of the type, its printing direction with it.
     info.labelLayout = type.settings;
-    info.labelLayout.direction = direction;
     showValues();
 }
 

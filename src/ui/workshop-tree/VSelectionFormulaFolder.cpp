@@ -1,5 +1,6 @@
 #include "ui/workshop-tree/VSelectionFormulaFolder.h"
 
+#include "database/DBDatabaseDefinition.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "framework/ResourceStrings.h"
 #include "model/RDReportDefinition.h"
@@ -16,8 +17,13 @@ constexpr FormulaKind selectionKinds[] = {FormulaKind::recordSelection, FormulaK
 
 Status VSelectionFormulaFolder::buildRoot(CSTreeCtrl& tree)
 {
-    m_root = tree.insertRootItem(loadString(WorkshopTreeText::selectionFormulas), WorkshopImage::folder, true, 0);
+    m_root = nullptr;
     m_shown.clear();
+    // Records are selected from tables: a report without one has no folder of them.
+    const DBDatabaseDefinition* database = m_report.getDatabaseDefinition();
+    if (!database || database->getTableCount() == 0)
+        return Status::ok;
+    m_root = tree.insertRootItem(loadString(WorkshopTreeText::selectionFormulas), WorkshopImage::folder, true, 0);
     return Status::ok;
 }
 

@@ -1,5 +1,5 @@
 // The folder "Selection Formulas" of the workshop's tree: the report's record selection and group selection formulas,
-// each shown by its kind's title, in alphabetical order.
+// each shown by its kind's title, in alphabetical order. Only a report that reads at least one table has the folder.
 #pragma once
 
 #include "ui/workshop-tree/VWorkshopTreeFolder.h"

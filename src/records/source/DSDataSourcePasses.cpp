@@ -636,8 +636,9 @@ Status DSDataSource::appendCurrentRecord()
                               .databaseLongValues = databaseLongValues,
                               .formulaLongValues = longValues,
                               .spilledFields = spilledFields};
-    // Fresh records are sorted within their batch as they come; recycled ones only when their order is stale.
-    const bool keepSorted = !m_state.sortValid || !m_previousSavedRecords;
+    // Fresh records are sorted within their batch as they come, unless the database delivers them in the report's
+    // order, which each batch then keeps without a comparison; recycled ones only when their order is stale.
+    const bool keepSorted = (!m_state.sortValid || !m_previousSavedRecords) && !m_state.recordsPreSorted;
     if (const Status status = m_savedRecords->addRecord(parts, keepSorted); failed(status))
         return reportError(DataSourceError::readingLoop, status);
     return Status::ok;

@@ -268,8 +268,7 @@ bool CMReport::onFormatSection(RDSection& section, DSRecordWindow& window)
     // Without a handler the section is only locked for the run, as the event would leave it: nothing is made for a
     // record of a section that nobody listens to.
     if (!proxy->hasFormatHandlers()) {
-        section.beginFormatting();
-        section.enterRunMode();
+        section.formatWithoutHandlers();
         return false;
     }
     const ComPtr<ISection> kept(static_cast<ISection*>(proxy));

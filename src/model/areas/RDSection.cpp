@@ -163,6 +163,14 @@ void RDSection::beginFormatting()
 {
     resetRuntimeOverrides();
     m_state = State::formatting;
+    m_mayHoldRuntimeOverrides = true;
+}
+
+void RDSection::formatWithoutHandlers()
+{
+    if (m_mayHoldRuntimeOverrides)
+        resetRuntimeOverrides();
+    m_state = State::running;
 }
 
 void RDSection::endFormatting()
@@ -177,6 +185,7 @@ void RDSection::resetRuntimeOverrides()
     m_runtimeHeight.reset();
     for (const auto& object : m_objects)
         object->clearRuntimeOverrides();
+    m_mayHoldRuntimeOverrides = false;
 }
 
 // Names

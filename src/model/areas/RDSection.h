@@ -129,6 +129,9 @@ public:
     bool isBeingFormatted() const { return m_state == State::formatting; }
     /// The report is being run, but this section is not being formatted just now. Ended by endFormatting.
     void enterRunMode() { m_state = State::running; }
+    /// A Format event that nobody handles: beginFormatting and enterRunMode at once, whose reset is left out where
+    /// nothing can have set a run-time value since the last one.
+    void formatWithoutHandlers();
     bool isInDesign() const { return m_state == State::design; }
     void resetRuntimeOverrides();
 
@@ -293,6 +296,9 @@ private:
     std::uint16_t m_xmlOption = 0;
 
     State m_state = State::design;
+    /// Run-time values are set only while the section is being formatted, on it or on an object in it: clear once
+    /// they are reset, until the section is formatted again or takes in an object.
+    bool m_mayHoldRuntimeOverrides = true;
     RefPtr<RDSectionOptions> m_runtimeOptions; ///< Shared with the formatted section, which outlives the override.
     std::optional<Twips> m_runtimeHeight;
 };

@@ -53,6 +53,8 @@ RDReportObject& RDSection::insertObject(std::unique_ptr<RDReportObject> object, 
     static_cast<void>(object->setContainerSection(this));
     RDReportObject& inserted = *insertAt(m_objects, static_cast<std::ptrdiff_t>(index), std::move(object));
     enterByPosition(inserted);
+    // It may bring the run-time values that it was given in another section.
+    m_mayHoldRuntimeOverrides = true;
     return inserted;
 }
 

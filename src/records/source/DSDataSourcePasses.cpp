@@ -10,6 +10,7 @@
 #include "model/alerts/RDReportAlert.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/groups/RDGroupOptions.h"
+#include "model/groups/RDSortField.h"
 #include "formula/variables/FLFormulaVariableValues.h"
 #include "records/bursting/DSBurstingIndexes.h"
 #include "records/buffers/DSRecordBuffer.h"
@@ -636,8 +637,9 @@ Status DSDataSource::appendCurrentRecord()
                               .databaseLongValues = databaseLongValues,
                               .formulaLongValues = longValues,
                               .spilledFields = spilledFields};
-    // Fresh records are sorted within their batch as they come; recycled ones only when their order is stale.
-    const bool keepSorted = !m_state.sortValid || !m_previousSavedRecords;
+    // Fresh records are sorted within their batch as they come, unless the database delivers them in the report's
+    // order, which each batch then keeps without a comparison; recycled ones only when their order is stale.
+    const bool keepSorted = (!m_state.sortValid || !m_previousSavedRecords) && !m_state.recordsPreSorted;
     if (const Status status = m_savedRecords->addRecord(parts, keepSorted); failed(status))
         return reportError(DataSourceError::readingLoop, status);
     return Status::ok;
@@ -864,6 +866,20 @@ void DSDataSource::determineTwoPasses()
             m_state.twoPasses ? L"Report state requires two passes" : L"Nothing forces us to use two passes");
 }
 
+namespace {
+
+/// Whether a record sort orders by a number, which the records compare with an absent one as 0 where a database puts
+/// its nulls first or last: the rows that it sorts are then not in the report's order.
+bool sortsByANumber(const DSRecordLayout* layout)
+{
+    return layout && std::ranges::any_of(layout->recordSortFields(), [](const RDSortField* sort) {
+               const RDFieldDefinition* field = sort ? sort->getField() : nullptr;
+               return field && isNumericType(field->getValueType());
+           });
+}
+
+} // namespace
+
 void DSDataSource::determinePreSorted(bool serverSorts)
 {
     // An older file's saved records stand in for the server, which then sorts nothing.
@@ -871,7 +887,7 @@ void DSDataSource::determinePreSorted(bool serverSorts)
     if (m_previousSavedRecords || legacyRecords)
         m_state.recordsPreSorted = false;
     else
-        m_state.recordsPreSorted = serverSorts && !isDatabaseDeferred();
+        m_state.recordsPreSorted = serverSorts && !isDatabaseDeferred() && !sortsByANumber(getRecordLayout());
 }
 
 // Cancelling and failures

@@ -23,6 +23,40 @@ TEST_F(SectionTest, FormattingLeavesTheDesignAlone)
     EXPECT_FALSE(formatted->visible);
 }
 
+// A Format event that nobody handles starts the record from the design, as a handled one does: what a handler set at
+// a record before is gone, and so is what an object brought in from a section being formatted had been given there.
+TEST_F(SectionTest, AFormatThatNobodyHandlesStartsFromTheDesign)
+{
+    RDTextObject& text = placeText(L"Title");
+    const TwipsPoint designed = text.getPosition();
+    const TwipsPoint moved{designed.x + 100, designed.y};
+
+    detail.formatWithoutHandlers();
+    detail.beginFormatting();
+    text.setPosition(moved);
+    detail.setHeight(1000);
+    detail.enterRunMode();
+    EXPECT_EQ(text.getPosition(), moved);
+    for (int record = 0; record < 2; ++record) {
+        detail.formatWithoutHandlers();
+        EXPECT_FALSE(text.hasRuntimeOverrides());
+        EXPECT_EQ(text.getPosition(), designed);
+        EXPECT_EQ(detail.getHeight(), 220);
+    }
+
+    RDSection& header = report.section(AreaPairKind::report);
+    header.formatWithoutHandlers();
+    detail.beginFormatting();
+    text.setPosition(moved);
+    header.addObject(detail.removeObject(text));
+    detail.enterRunMode();
+    EXPECT_TRUE(text.hasRuntimeOverrides());
+    header.formatWithoutHandlers();
+    EXPECT_FALSE(text.hasRuntimeOverrides());
+    header.endFormatting();
+    detail.endFormatting();
+}
+
 TEST_F(SectionTest, StepsInTheDrawingOrderPassOnlyTheSameLayer)
 {
     RDReportObject& first = placeText(L"first", {900, 0, 1500, 220});

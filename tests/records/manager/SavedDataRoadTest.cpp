@@ -127,6 +127,54 @@ void expectSelectedOnReopening(const std::wstring& reportPath, const std::wstrin
     EXPECT_EQ(amountsOf(*dataSource, *amount), expected);
 }
 
+/// The amounts, in hundredths, of every record of the data source in its order, an absent one as 0.
+std::vector<double> amountsWithAbsentAsZero(DSDataSourceBase& dataSource, RDFieldDefinition& amount,
+                                            std::size_t expected)
+{
+    std::vector<double> amounts;
+    const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(&dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    while (!window->isEndOfData() && amounts.size() <= expected) {
+        FieldValueRef value;
+        EXPECT_OK(window->getCurrentValue(amount, value));
+        const void* bytes = nullptr;
+        double hundredths = 0;
+        if (value && succeeded(value->getValue(bytes)) && bytes)
+            std::memcpy(&hundredths, bytes, sizeof hundredths);
+        amounts.push_back(hundredths);
+        EXPECT_OK(window->moveNext(nullptr, false, 0));
+    }
+    return amounts;
+}
+
+// A record sort compares an absent number as the number 0, where the database that sorts the rows puts its nulls
+// first: the rows then come in another order than the report's, and the records are sorted here, as rows that come
+// in no order are. Thousands of rows make several batches of saved records, so that the order within a batch alone
+// cannot serve.
+TEST(SavedDataRoad, ARecordSortOnANumberWithNullsOrdersAnAbsentNumberAsZeroOverManyBatches)
+{
+    const SqliteFixture data("CREATE TABLE orders(id INTEGER, amount NUMERIC); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                             "ALL SELECT i + 1 FROM n WHERE i < 7500) INSERT INTO orders SELECT i, CASE i % 3 WHEN 0 "
+                             "THEN NULL WHEN 1 THEN -(i % 50) - 1 ELSE i % 50 + 1 END FROM n;");
+    const std::vector<double> expected = data.numbers("SELECT COALESCE(amount, 0) * 100 FROM orders ORDER BY "
+                                                      "COALESCE(amount, 0)");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"orders");
+    RDDatabaseFieldDefinition& amount = report.column(L"orders.amount");
+    report.placeField(report.detail(), amount);
+    ASSERT_TRUE(report->setRecordSortField(0, std::make_unique<RDSortField>(&amount, SortDirection::ascending)));
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    auto* reading = objectCast<DSDataSource>(dataSource);
+    ASSERT_NE(reading, nullptr);
+    ASSERT_GT(reading->getSavedRecords(false)->getBatchCount(), 2u);
+    EXPECT_EQ(amountsWithAbsentAsZero(*dataSource, amount, expected.size()), expected);
+}
+
 // A global variable that the reading of the records left behind is what a formula evaluated while printing sees. A
 // report reopened with its records does not read them again, so it carries the variable on from its file.
 TEST(SavedDataRoad, AVariableThatReadingTheRecordsLeftIsCarriedIntoAReopenedReport)

@@ -135,8 +135,8 @@ void pruneChartChoice(WizardInfo& choices)
         choices.chart->release();
 }
 
-VReportWizardSheet::VReportWizardSheet(HWND parent, WizardKind kind)
-    : VWizardSheet(idOf(captionOf(kind)), parent, SheetPictures{}, true)
+VReportWizardSheet::VReportWizardSheet(HWND parent, WizardKind kind, const SheetPictures& pictures)
+    : VWizardSheet(idOf(captionOf(kind)), parent, pictures, true)
 {}
 
 VReportWizardSheet::~VReportWizardSheet() = default;

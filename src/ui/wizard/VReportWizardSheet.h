@@ -34,7 +34,8 @@ void chooseDefaultLabel(WizardInfo& choices);
 class VReportWizardSheet final : public VWizardSheet
 {
 public:
-    VReportWizardSheet(HWND parent, WizardKind kind);
+    /// The pictures stay the caller's while the sheet is open.
+    VReportWizardSheet(HWND parent, WizardKind kind, const SheetPictures& pictures = {});
     ~VReportWizardSheet() override;
 
     void setHeaderBitmap(unsigned bitmapId) override;

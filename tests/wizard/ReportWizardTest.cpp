@@ -81,28 +81,6 @@ TEST_F(ReportWizard, TheWindowReadsTheCaptionOfTheKindOnEveryPage)
     }
 }
 
-/// The pixels of a bitmap of the resources, as the display shows them.
-std::vector<std::uint32_t> bitmapPixels(unsigned id)
-{
-    const BitmapHandle bitmap(LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(id)));
-    BITMAP size{};
-    if (!bitmap || !GetObjectW(bitmap.get(), sizeof size, &size))
-        return {};
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.bmWidth) * static_cast<std::size_t>(size.bmHeight));
-    BITMAPINFO info{{sizeof(BITMAPINFOHEADER), size.bmWidth, -size.bmHeight, 1, 32, BI_RGB}};
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap.get(), 0, static_cast<UINT>(size.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-std::vector<std::uint32_t> withoutAlpha(std::vector<std::uint32_t> pixels)
-{
-    for (std::uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    return pixels;
-}
-
 // The header picture follows the page: every page of each kind of wizard shows its own picture there, drawn as it
 // stands, and the sheet starts on the data page's.
 TEST_F(ReportWizard, EveryPageShowsItsHeaderPicture)
@@ -125,7 +103,7 @@ TEST_F(ReportWizard, EveryPageShowsItsHeaderPicture)
                 HWND picture = GetDlgItem(sheet, wizardHeaderPicture);
                 const bool shown =
                     IsWindowVisible(picture) && SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
-                drawn.push_back(shown ? withoutAlpha(test::shownPixels(picture)) : std::vector<std::uint32_t>{});
+                drawn.push_back(shown ? test::withoutAlpha(test::shownPixels(picture)) : std::vector<std::uint32_t>{});
             });
         }
         driver.then([](HWND sheet) { test::DialogDriver::click(sheet, IDCANCEL); });
@@ -136,7 +114,7 @@ TEST_F(ReportWizard, EveryPageShowsItsHeaderPicture)
         for (std::size_t page = 0; page < drawn.size(); ++page) {
             SCOPED_TRACE(page);
             EXPECT_GT(test::colourCount(drawn[page]), 1u);
-            EXPECT_EQ(drawn[page], withoutAlpha(bitmapPixels(ids[page])));
+            EXPECT_EQ(drawn[page], test::withoutAlpha(test::bitmapPixels(ids[page])));
         }
     }
 }

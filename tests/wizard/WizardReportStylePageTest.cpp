@@ -96,6 +96,24 @@ TEST_F(ReportStylePage, ThePreviewShowsThePictureOfTheChosenStyle)
     }
 }
 
+// A report wizard's sheet that opens on this page shows the page's own header picture from the start.
+TEST_F(ReportStylePage, TheSheetOpenedHereShowsThePagesHeaderPicture)
+{
+    withHeaderPicture = true;
+    std::vector<std::uint32_t> shown;
+    driver.then([&](HWND sheet) {
+        HWND picture = GetDlgItem(sheet, wizardHeaderPicture);
+        UpdateWindow(picture);
+        if (IsWindowVisible(picture))
+            shown = test::withoutAlpha(test::shownPixels(picture));
+        DialogDriver::click(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(run(), IDCANCEL);
+    constexpr unsigned reportStyleHeaderPicture = 19331;
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, test::withoutAlpha(test::bitmapPixels(reportStyleHeaderPicture)));
+}
+
 TEST_F(ReportStylePage, BackWithoutFieldsGoesToTheFieldsPage)
 {
     LRESULT back = -1;

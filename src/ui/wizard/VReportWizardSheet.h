@@ -31,7 +31,7 @@ void pruneChartChoice(WizardInfo& choices);
 /// no file.
 void chooseDefaultLabel(WizardInfo& choices);
 
-class VReportWizardSheet final : public VWizardSheet
+class VReportWizardSheet : public VWizardSheet
 {
 public:
     /// The pictures stay the caller's while the sheet is open.

@@ -22,6 +22,7 @@
 #include "ui/wizard/VWizardGroupSortPage.h"
 #include "ui/wizard/VWizardRecordFilterPage.h"
 #include "ui/wizard/VWizardReportStylePage.h"
+#include "ui/wizard/VReportWizardSheet.h"
 #include "ui/wizard/VWizardSheet.h"
 #include "ui/wizard/VWizardSummariesPage.h"
 #include "ui/wizard/WizardIds.h"
@@ -53,10 +54,15 @@ constexpr int chartPageIndex = 9;
 constexpr int crossTabChartPageIndex = 10;
 constexpr int crossTabPageIndex = 11;
 
-class ChoicePagesWizard final : public ui::VWizardSheet
+/// The pages on a sheet of the kind given: a plain wizard sheet, or the report wizard's with its header picture.
+template <class Sheet>
+class ChoicePagesOn : public Sheet
 {
 public:
-    ChoicePagesWizard() : VWizardSheet(ui::idOf(ui::standardWizardCaption), nullptr, ui::SheetPictures{}, true) {}
+    using Sheet::Sheet;
+
+protected:
+    using Sheet::m_pages;
 
 protected:
     Status addPages() override
@@ -75,9 +81,15 @@ protected:
         m_pages.push_back(std::make_unique<ui::VWizardCrossTabChartPage>(*this));
         m_pages.push_back(std::make_unique<ui::VWizardCrossTabPage>(*this));
         for (const auto& page : m_pages)
-            addPage(*page, true);
+            this->addPage(*page, true);
         return Status::ok;
     }
+};
+
+class ChoicePagesWizard final : public ChoicePagesOn<ui::VWizardSheet>
+{
+public:
+    ChoicePagesWizard() : ChoicePagesOn(ui::idOf(ui::standardWizardCaption), nullptr, ui::SheetPictures{}, true) {}
 };
 
 inline HWND currentPage(HWND sheet)
@@ -140,10 +152,17 @@ struct ChoicePageTest : testing::Test
             if (fill)
                 fill(*choices);
         }
+        const auto shown = [&](auto& sheet) {
+            EXPECT_OK(sheet.init(report.document.get(), static_cast<unsigned>(startPage), choices.get()));
+            driver.startOnNextDialog();
+            return sheet.doModal();
+        };
+        if (withHeaderPicture) {
+            ChoicePagesOn<ui::VReportWizardSheet> sheet(nullptr, kind);
+            return shown(sheet);
+        }
         ChoicePagesWizard sheet;
-        EXPECT_OK(sheet.init(report.document.get(), static_cast<unsigned>(startPage), choices.get()));
-        driver.startOnNextDialog();
-        return sheet.doModal();
+        return shown(sheet);
     }
 
     Lines chosenNames() const
@@ -166,6 +185,8 @@ struct ChoicePageTest : testing::Test
     std::vector<RDFieldDefinition*> grouped;
     std::unique_ptr<WizardInfo> choices;
     bool keepChoices = false;
+    /// The pages are shown on the report wizard's sheet, with its header picture.
+    bool withHeaderPicture = false;
     DialogDriver driver;
 };
 

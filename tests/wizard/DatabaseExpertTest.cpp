@@ -21,6 +21,7 @@
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/ShownPixels.h"
 #include "tests/ui/location/ExplorerChoices.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 #include "tests/wizard/DatabaseExpertFixture.h"
@@ -42,6 +43,7 @@ namespace zentyr::ui {
 namespace {
 
 using namespace test_wizard;
+using test::shownPixels;
 
 TEST_F(DatabaseExpert, ASecondTableBringsTheLinksTabWhichTheFirstOkShowsAndTheReportReadsTheTableAsSqlDoes)
 {
@@ -88,24 +90,6 @@ HTREEITEM selectTableRow(HWND sheet, std::wstring_view name)
     EXPECT_TRUE(row) << "no row";
     TreeView_SelectItem(selected, row);
     return row;
-}
-
-/// What the window shows, pixel by pixel.
-std::vector<std::uint32_t> shownPixels(HWND window)
-{
-    RECT client{};
-    GetClientRect(window, &client);
-    HDC shown = GetDC(window);
-    const DcHandle memory(CreateCompatibleDC(shown));
-    BITMAPINFO info{{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB}};
-    void* bits = nullptr;
-    const BitmapHandle picture(CreateDIBSection(shown, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HGDIOBJ previous = SelectObject(memory.get(), picture.get());
-    BitBlt(memory.get(), 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
-    SelectObject(memory.get(), previous);
-    ReleaseDC(window, shown);
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    return {first, first + static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom)};
 }
 
 // Two tables of the report in one file: the file's connection opened on the Data tab lists them under it, and the

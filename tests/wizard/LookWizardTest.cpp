@@ -34,6 +34,7 @@ TEST_F(LookWizard, ThePagesOfTheStandardWizard)
         GTEST_SKIP() << "Only for scripts/look-dialogs.";
     chosen = {&column(L"orders.amount"), &column(L"orders.region")};
     grouped = {&column(L"orders.region")};
+    withHeaderPicture = true;
     const wchar_t* names[] = {L"wizard-data",          L"wizard-links",           L"wizard-fields",
                               L"wizard-grouping",      L"wizard-summaries",       L"wizard-group-sorting",
                               L"wizard-record-filter", L"wizard-report-style",    L"wizard-grid-style",

@@ -6,6 +6,7 @@
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/ShownPixels.h"
 #include "ui/gallery/GalleryFolder.h"
 #include "ui/gallery/GalleryIds.h"
 
@@ -116,6 +117,41 @@ TEST_F(ReportGallery, ABlankReportGreysTheListUntilTheWizardIsChosenAgain)
     EXPECT_EQ(run(), std::make_pair(Status::ok, GalleryChoice::existingReport));
     driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
     EXPECT_EQ(run().first, Status::userCancelled);
+}
+
+// Each listed expert has its small picture in the list, and the picture beside the list shows the chosen one's.
+TEST_F(ReportGallery, EachExpertShowsItsPicture)
+{
+    std::vector<int> images;
+    int imageCount = 0;
+    std::vector<std::vector<std::uint32_t>> drawn;
+    for (int row = 0; row < 3; ++row) {
+        driver.then([&, row](HWND dialog) {
+            HWND list = GetDlgItem(dialog, galleryExpertList);
+            if (row == 0) {
+                imageCount = ImageList_GetImageCount(ListView_GetImageList(list, LVSIL_SMALL));
+                for (int at = 0; at < ListView_GetItemCount(list); ++at) {
+                    LVITEMW item{.mask = LVIF_IMAGE, .iItem = at};
+                    ListView_GetItem(list, &item);
+                    images.push_back(item.iImage);
+                }
+            }
+            selectRow(dialog, row);
+            UpdateWindow(GetDlgItem(dialog, galleryPicture));
+        });
+        driver.then([&](HWND dialog) { drawn.push_back(test::shownPixels(GetDlgItem(dialog, galleryPicture))); });
+    }
+    driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });
+    EXPECT_EQ(run().first, Status::userCancelled);
+    EXPECT_GE(imageCount, 3);
+    EXPECT_THAT(images, testing::ElementsAre(0, 1, 2));
+    ASSERT_EQ(drawn.size(), 3u);
+    for (std::size_t row = 0; row < drawn.size(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_GT(test::colourCount(drawn[row]), 2u);
+        for (std::size_t other = 0; other < row; ++other)
+            EXPECT_NE(drawn[row], drawn[other]);
+    }
 }
 
 TEST_F(ReportGallery, ADoubleClickOnMailLabelEndsWithItsExpert)

@@ -16,7 +16,11 @@
 #include "tests/harness/TestReport.h"
 #include "tests/model/chart/FakeChartGraphs.h"
 #include "tests/ui/DialogDriver.h"
+#include "tests/ui/ShownPixels.h"
 #include "ui/wizard/VReportWizardSheet.h"
+#include "ui/wizard/WizardIds.h"
+#include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
 #include "ui/wizard/WizardFolder.h"
 
 #include <gmock/gmock.h>
@@ -74,6 +78,44 @@ TEST_F(ReportWizard, TheWindowReadsTheCaptionOfTheKindOnEveryPage)
         driver.startOnNextDialog();
         EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
         EXPECT_EQ(shown, (std::vector<std::wstring>{caption, caption}));
+    }
+}
+
+// The header picture follows the page: every page of each kind of wizard shows its own picture there, drawn as it
+// stands, and the sheet starts on the data page's.
+TEST_F(ReportWizard, EveryPageShowsItsHeaderPicture)
+{
+    const std::pair<std::int32_t, std::vector<unsigned>> kinds[] = {
+        {4, {19322, 19322, 19323, 19325, 19328, 19327, 19326, 19321, 19331}},
+        {6, {19322, 19322, 19324, 19326, 19321, 19324}},
+        {7, {19322, 19322, 19323, 19330, 19321}},
+    };
+    for (const auto& [kind, ids] : kinds) {
+        SCOPED_TRACE(kind);
+        std::vector<std::vector<std::uint32_t>> drawn;
+        test::DialogDriver driver;
+        for (std::size_t page = 0; page < ids.size(); ++page) {
+            driver.then([page](HWND sheet) {
+                PropSheet_SetCurSel(sheet, nullptr, page);
+                UpdateWindow(GetDlgItem(sheet, wizardHeaderPicture));
+            });
+            driver.then([&](HWND sheet) {
+                HWND picture = GetDlgItem(sheet, wizardHeaderPicture);
+                const bool shown =
+                    IsWindowVisible(picture) && SendMessageW(picture, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
+                drawn.push_back(shown ? test::withoutAlpha(test::shownPixels(picture)) : std::vector<std::uint32_t>{});
+            });
+        }
+        driver.then([](HWND sheet) { test::DialogDriver::click(sheet, IDCANCEL); });
+        ReportWizardRequest request(nullptr, kind, report.document.get());
+        driver.startOnNextDialog();
+        EXPECT_EQ(dialogRegistry().run(DialogId::reportWizard, request), Status::userCancelled);
+        ASSERT_EQ(drawn.size(), ids.size());
+        for (std::size_t page = 0; page < drawn.size(); ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_GT(test::colourCount(drawn[page]), 1u);
+            EXPECT_EQ(drawn[page], test::withoutAlpha(test::bitmapPixels(ids[page])));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The cross-tab wizard's grid style page, driven by control id: the styles in their order, "Custom" shown as words in
-// place of a picture, and Back of a cross-tab without rows or columns going to the cross-tab page.
+// place of a picture and every other style by a picture of its own, and Back of a cross-tab without rows or columns
+// going to the cross-tab page.
 
+#include "tests/ui/ShownPixels.h"
 #include "tests/wizard/ChoicePagesWizard.h"
 
 #include <gmock/gmock.h>
@@ -48,6 +50,44 @@ TEST_F(GridStylePage, CustomIsShownInWordsAndBackOfAnEmptyCrossTabGoesToTheCross
     EXPECT_FALSE(pictureAfter);
     EXPECT_TRUE(wordsAfter);
     EXPECT_EQ(back, wizardCrossTabPageTemplate);
+}
+
+// The styles other than "Custom" each draw a picture of their own on the preview button.
+TEST_F(GridStylePage, EachStyleShowsItsOwnPicture)
+{
+    std::vector<std::vector<std::uint32_t>> drawn;
+    int count = 0;
+    driver.then([&](HWND sheet) {
+        count = static_cast<int>(SendDlgItemMessageW(currentPage(sheet), wizardGridStyleList, LB_GETCOUNT, 0, 0));
+    });
+    for (int at = 0; at < 19; ++at) {
+        driver.then([at](HWND sheet) {
+            HWND page = currentPage(sheet);
+            SendDlgItemMessageW(page, wizardGridStyleList, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(wizardGridStyleList, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(GetDlgItem(page, wizardGridStyleList)));
+            UpdateWindow(GetDlgItem(page, wizardGridStylePreview));
+        });
+        driver.then([&](HWND sheet) {
+            HWND preview = GetDlgItem(currentPage(sheet), wizardGridStylePreview);
+            drawn.push_back(IsWindowVisible(preview) ? test::shownPixels(preview) : std::vector<std::uint32_t>{});
+        });
+    }
+    driver.then([](HWND sheet) { DialogDriver::click(sheet, IDCANCEL); });
+    EXPECT_EQ(run(WizardKind::crossTab), IDCANCEL);
+    ASSERT_EQ(count, 19);
+    ASSERT_EQ(drawn.size(), 19u);
+    constexpr std::size_t custom = 11;
+    EXPECT_TRUE(drawn[custom].empty());
+    for (std::size_t at = 0; at < drawn.size(); ++at) {
+        if (at == custom)
+            continue;
+        SCOPED_TRACE(at);
+        EXPECT_GT(test::colourCount(drawn[at]), 1u);
+        for (std::size_t other = 0; other < at; ++other)
+            if (other != custom)
+                EXPECT_NE(drawn[at], drawn[other]) << "the same as style " << other;
+    }
 }
 
 } // namespace

@@ -13,6 +13,10 @@ namespace {
 /// The name and the description of an expert are these strings plus its offset.
 constexpr unsigned firstExpertName = static_cast<unsigned>(standardExpertName);
 constexpr unsigned firstExpertDescription = static_cast<unsigned>(standardExpertDescription);
+/// The experts' small pictures, side by side in one bitmap on white.
+constexpr unsigned expertImagesBitmap = 16833;
+constexpr int expertImageWidth = 16;
+constexpr int expertImagesGrowBy = 15;
 
 } // namespace
 
@@ -34,15 +38,22 @@ BOOL VReportGalleryDialog::onInitDialog()
         m_descriptions.push_back(loadString(firstExpertDescription + expert.offset));
     }
     HWND list = GetDlgItem(dialog, galleryExpertList);
+    m_expertImages.reset(ImageList_LoadImageW(resourceModule(), MAKEINTRESOURCEW(expertImagesBitmap), expertImageWidth,
+                                              expertImagesGrowBy, RGB(255, 255, 255), IMAGE_BITMAP,
+                                              LR_CREATEDIBSECTION));
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
     RECT client{};
     GetClientRect(list, &client);
     LVCOLUMNW column{.mask = LVCF_WIDTH, .cx = client.right};
     ListView_InsertColumn(list, 0, &column);
+    ListView_SetImageList(list, m_expertImages.get(), LVSIL_SMALL);
     const std::span<const GalleryExpert> offered = experts();
     for (std::size_t at = 0; at < listedCount(); ++at) {
         std::wstring name = loadString(firstExpertName + offered[at].offset);
-        LVITEMW row{.mask = LVIF_TEXT, .iItem = static_cast<int>(at), .pszText = name.data()};
+        LVITEMW row{.mask = LVIF_TEXT | LVIF_IMAGE,
+                    .iItem = static_cast<int>(at),
+                    .pszText = name.data(),
+                    .iImage = static_cast<int>(at)};
         ListView_InsertItem(list, &row);
     }
     m_currentSelection = 0;

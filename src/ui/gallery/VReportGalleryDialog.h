@@ -11,6 +11,7 @@
 #include "framework/Handles.h"
 #include "support/Status.h"
 #include "ui/dialogs/CSDialog.h"
+#include "ui/window/ImageListHandle.h"
 
 #include <commctrl.h>
 
@@ -59,6 +60,7 @@ private:
     void enableExpertList(bool enabled);
     void drawPicture(const DRAWITEMSTRUCT& item) const;
 
+    ImageListHandle m_expertImages;
     std::vector<BitmapHandle> m_previews;
     std::vector<std::wstring> m_descriptions;
     HBITMAP m_shownPreview = nullptr;

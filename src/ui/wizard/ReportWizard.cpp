@@ -2,16 +2,26 @@
 
 #include "designer/wizard/WizardApplication.h"
 #include "designer/wizard/WizardInfo.h"
+#include "framework/Handles.h"
+#include "framework/ResourceStrings.h"
 #include "support/user/DialogRegistry.h"
 #include "ui/wizard/VReportWizardSheet.h"
 
 #include <memory>
 
 namespace zentyr::ui {
+namespace {
+
+constexpr unsigned wizardHeaderBitmap = 19105;
+constexpr unsigned wizardWatermarkBitmap = 19106;
+
+} // namespace
 
 Status showReportWizard(HWND parent, WizardInfo& choices, RDReportDocument* parentDocument)
 {
-    VReportWizardSheet sheet(parent, choices.kind);
+    const BitmapHandle header(LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(wizardHeaderBitmap)));
+    const BitmapHandle watermark(LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(wizardWatermarkBitmap)));
+    VReportWizardSheet sheet(parent, choices.kind, SheetPictures{.watermark = watermark.get(), .header = header.get()});
     sheet.setParentDocument(parentDocument);
     RETURN_IF_ERROR(sheet.init(choices.document, 0, &choices));
     choices.finished = sheet.doModal() != IDCANCEL;

@@ -12,6 +12,8 @@
 namespace zentyr::ui {
 namespace {
 
+/// The data pages' header picture.
+constexpr unsigned linksHeaderPicture = 19322;
 /// The room that the Links tab's two lines of explanation take above the host, in pixels at 96 dots per inch; the
 /// lines grow with the screen's resolution, and so does their room.
 constexpr int explanationHeight = 42;
@@ -40,7 +42,9 @@ LinkFieldCaption captionOf(DisplayFieldBy display)
 VDataLinkPage::VDataLinkPage(VWizardSheet* sheet, unsigned templateId, unsigned captionId, unsigned headerTitleId,
                              unsigned headerSubtitleId)
     : VWizardPage(sheet, templateId, captionId, headerTitleId, headerSubtitleId)
-{}
+{
+    setHeaderBitmapId(linksHeaderPicture);
+}
 
 VDataLinkPage::~VDataLinkPage() = default;
 

@@ -135,8 +135,8 @@ void pruneChartChoice(WizardInfo& choices)
         choices.chart->release();
 }
 
-VReportWizardSheet::VReportWizardSheet(HWND parent, WizardKind kind)
-    : VWizardSheet(idOf(captionOf(kind)), parent, SheetPictures{}, true)
+VReportWizardSheet::VReportWizardSheet(HWND parent, WizardKind kind, const SheetPictures& pictures)
+    : VWizardSheet(idOf(captionOf(kind)), parent, pictures, true)
 {}
 
 VReportWizardSheet::~VReportWizardSheet() = default;
@@ -226,7 +226,14 @@ void VReportWizardSheet::createHeaderPicture()
     if (!m_headerPicture)
         return;
     addControl(m_headerPicture, {0, 0, 1, 0});
-    setHeaderBitmap(firstHeaderPicture);
+    // The page shown first became active before the picture was made: a sheet that starts past the first page shows
+    // that page's picture.
+    unsigned picture = firstHeaderPicture;
+    HWND shown = PropSheet_GetCurrentPageHwnd(sheet);
+    for (const auto& page : m_pages)
+        if (page->handle() == shown && page->headerBitmapId() && page.get() != m_pages.front().get())
+            picture = page->headerBitmapId();
+    setHeaderBitmap(picture);
 }
 
 void VReportWizardSheet::setHeaderBitmap(unsigned bitmapId)

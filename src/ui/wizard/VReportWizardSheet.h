@@ -31,10 +31,11 @@ void pruneChartChoice(WizardInfo& choices);
 /// no file.
 void chooseDefaultLabel(WizardInfo& choices);
 
-class VReportWizardSheet final : public VWizardSheet
+class VReportWizardSheet : public VWizardSheet
 {
 public:
-    VReportWizardSheet(HWND parent, WizardKind kind);
+    /// The pictures stay the caller's while the sheet is open.
+    VReportWizardSheet(HWND parent, WizardKind kind, const SheetPictures& pictures = {});
     ~VReportWizardSheet() override;
 
     void setHeaderBitmap(unsigned bitmapId) override;

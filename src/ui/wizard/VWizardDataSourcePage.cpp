@@ -8,9 +8,17 @@
 #include "ui/wizard/WizardMessages.h"
 
 namespace zentyr::ui {
+namespace {
+
+constexpr unsigned dataHeaderPicture = 19322;
+
+} // namespace
+
 VWizardDataSourcePage::VWizardDataSourcePage(VWizardSheet& sheet)
     : VDataSourcePage(sheet, dataSourceWizardTemplate, 0, idOf(dataHeaderTitle), idOf(dataHeaderSubtitle))
-{}
+{
+    setHeaderBitmapId(dataHeaderPicture);
+}
 
 bool VWizardDataSourcePage::onSetActive()
 {

@@ -26,7 +26,16 @@ constexpr StringId styleTexts[] = {
 VWizardReportStylePage::VWizardReportStylePage(VWizardSheet& sheet)
     : VWizardChoicePage(&sheet, wizardReportStylePageTemplate, idOf(reportStyleHeaderTitle),
                         idOf(reportStyleHeaderSubtitle), reportStyleHeaderPicture)
-{}
+{
+    for (std::size_t style = 0; style < m_previews.size(); ++style)
+        m_previews[style] = BitmapHandle(
+            LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(firstStylePreview + static_cast<unsigned>(style))));
+}
+
+HBITMAP VWizardReportStylePage::previewOf(int style) const
+{
+    return style >= 0 && static_cast<std::size_t>(style) < m_previews.size() ? m_previews[style].get() : nullptr;
+}
 
 BOOL VWizardReportStylePage::onInitDialog()
 {
@@ -57,11 +66,8 @@ int VWizardReportStylePage::selectedStyle() const
 
 void VWizardReportStylePage::showPreview()
 {
-    BitmapHandle picture(
-        LoadBitmapW(resourceModule(), MAKEINTRESOURCEW(firstStylePreview + static_cast<unsigned>(selectedStyle()))));
     SendDlgItemMessageW(handle(), reportStylePreview, STM_SETIMAGE, IMAGE_BITMAP,
-                        reinterpret_cast<LPARAM>(picture.get()));
-    m_preview = std::move(picture);
+                        reinterpret_cast<LPARAM>(previewOf(selectedStyle())));
 }
 
 void VWizardReportStylePage::storeChoices()

@@ -6,12 +6,17 @@
 #include "framework/Handles.h"
 #include "ui/wizard/VWizardChoicePage.h"
 
+#include <array>
+
 namespace zentyr::ui {
 
 class VWizardReportStylePage final : public VWizardChoicePage
 {
 public:
     explicit VWizardReportStylePage(VWizardSheet& sheet);
+
+    /// The picture of a style (0 to 9), or null.
+    HBITMAP previewOf(int style) const;
 
 protected:
     BOOL onInitDialog() override;
@@ -25,7 +30,8 @@ private:
     int selectedStyle() const;
     void showPreview();
 
-    BitmapHandle m_preview;
+    /// The pictures of the styles, by style number, loaded with the page.
+    std::array<BitmapHandle, 10> m_previews;
 };
 
 } // namespace zentyr::ui

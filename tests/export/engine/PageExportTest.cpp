@@ -205,7 +205,10 @@ TEST(PageExport, EachPageGivesTheModuleTheNumberOfItsFirstRecord)
     sink.base.library = library.get();
     sink.base.sinkKind = ExportSinkKind::pages;
     const void* information = nullptr;
-    ASSERT_EQ(library->initJob(nullptr, nullptr, 0, nullptr, &sink.base.job, &information), 0);
+    const ExportPageRangeOptions everyPage;
+    ASSERT_EQ(library->initJob(nullptr, nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&everyPage),
+                               &sink.base.job, &information),
+              0);
     std::unique_ptr<DSExportEngine> engine;
     ASSERT_OK(createPageExportEngine(engine, sink, *report.document, *dataSource, nullptr, 0, false));
     ExportPositionRecord before;

@@ -344,5 +344,43 @@ TEST_F(PromptedExportRoads, TheLinesPerPageChosenForPaginatedTextCutItsPages)
         EXPECT_LE(pageLengths[page], 3u) << "page " << page << "\n" << text;
 }
 
+// PDF of a page range: pages 2 to 3 of the region report, one region a page, are the file's two pages, and hold the
+// figures of the second and third regions as SQL gives them.
+TEST_F(PromptedExportRoads, ThePageRangeChosenForPdfIsTheFilesPages)
+{
+    const std::wstring target = folder.file(L"regions.pdf");
+    {
+        PromptedExportUser user(driver, L"Acrobat Format (PDF)", L"Disk file", {[](HWND dialog) {
+                                    CheckRadioButton(dialog, allPagesRadio, pageRangeRadio, pageRangeRadio);
+                                    DialogDriver::click(dialog, pageRangeRadio);
+                                    DialogDriver::setText(dialog, firstPageEdit, L"2");
+                                    DialogDriver::setText(dialog, lastPageEdit, L"3");
+                                    DialogDriver::click(dialog, IDOK);
+                                }},
+                                {test::nameFile(target)});
+        ASSERT_EQ(exportPrompted(), S_OK) << errorChainText();
+        EXPECT_EQ(user.optionsTitle, L"Acrobat Format (PDF) Options");
+    }
+    EXPECT_EQ(progress(), PrintingProgress::completed);
+    const std::vector<test::Page> pages = test::readPdfPages(target);
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<double> figures;
+    std::string words;
+    for (const test::Page& page : pages)
+        for (const std::vector<test::Word>& line : test::linesOfPage(page))
+            for (const test::Word& word : line) {
+                words += word.text + " ";
+                if (const std::optional<double> figure = test::figureOf(word.text))
+                    figures.push_back(*figure);
+            }
+    const std::vector<double> expected =
+        data.numbers("SELECT v FROM ("
+                     "SELECT region AS r, 0 AS k, id AS i, 0 AS j, id AS v FROM orders WHERE region <> 'East' "
+                     "UNION ALL SELECT region, 0, id, 1, amount FROM orders WHERE region <> 'East' "
+                     "UNION ALL SELECT region, 1, 0, 0, SUM(amount) FROM orders WHERE region <> 'East' GROUP BY region"
+                     ") ORDER BY r, k, i, j");
+    expectFigures(figures, expected, words);
+}
+
 } // namespace
 } // namespace zentyr::ui

@@ -98,7 +98,10 @@ TEST(ExportFormatModules, APageFromThePageWriterBecomesAPdfPage)
     DSExportFormatLibrary pdf(moduleFolder() + L"ztxf_pdf.dll", exportServerVersion);
     ExportJob job = nullptr;
     const void* information = nullptr;
-    ASSERT_EQ(pdf.initJob(nullptr, nullptr, 0, nullptr, &job, &information), 0);
+    const ExportPageRangeOptions everyPage;
+    ASSERT_EQ(
+        pdf.initJob(nullptr, nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&everyPage), &job, &information),
+        0);
     Output output;
     ExportEngineCallbacks callbacks;
     callbacks.context = &output;

@@ -1,9 +1,11 @@
-// The option dialogs that the rich-text, Word, data interchange, record-style, XML and ODBC modules show when the
-// server opens a job without options, as a prompted export does: driven by control id, and judged by the block that
-// the job then encodes for the server.
+// The option dialogs that the rich-text, Word, PDF, separated-values, paginated text, data interchange, record-style,
+// XML and ODBC modules show when the server opens a job without options, as a prompted export does: driven by control
+// id, and judged by the block that the job then encodes for the server.
 #include "companions/export/dif/NumberDateOptionsIds.h"
 #include "companions/export/odbc/OdbcOptionsIds.h"
 #include "companions/export/rtf/RtfOptionsIds.h"
+#include "companions/export/sepv/SeparatedValuesOptionsIds.h"
+#include "companions/export/text/PaginatedTextOptionsIds.h"
 #include "companions/export/xml/XmlOptionsIds.h"
 #include "export/DSExportFormatLibrary.h"
 #include "framework/ResourceStrings.h"
@@ -75,7 +77,7 @@ void choosePages(HWND dialog, const wchar_t* first, const wchar_t* last)
 
 TEST(ModuleOptionsDialog, ThePageRangeChosenIsTheJobsAndAnEndBeforeItsStartIsRefused)
 {
-    for (const wchar_t* module : {L"ztxf_rtf.dll", L"ztxf_wordw.dll"}) {
+    for (const wchar_t* module : {L"ztxf_rtf.dll", L"ztxf_wordw.dll", L"ztxf_pdf.dll"}) {
         SCOPED_TRACE(toUtf8(module));
         DialogDriver driver;
         bool editsEnabledAtFirst = true, refusedInPlace = false;
@@ -193,11 +195,104 @@ TEST(ModuleOptionsDialog, TheOdbcDataSourceAndTableAreAskedForAndThePasswordIsTy
     EXPECT_EQ(std::wstring(password), L"s3cret;'--");
 }
 
+// Comma- and tab-separated values ask for the number and date formats alone; the delimited formats also for the
+// string delimiter, one character, and the field delimiter, any text.
+TEST(ModuleOptionsDialog, TheSeparatedValuesChosenAreTheJobsAndALongerStringDelimiterIsRefused)
+{
+    for (const std::uint32_t format : {0u, 1u}) {
+        SCOPED_TRACE(format);
+        DialogDriver driver;
+        bool delimitersOffered = true;
+        driver.then([&](HWND dialog) {
+            delimitersOffered = GetDlgItem(dialog, fieldDelimiterEdit) != nullptr;
+            CheckDlgButton(dialog, sepvNumberFormatCheck, BST_CHECKED);
+            DialogDriver::click(dialog, IDOK);
+        });
+        PromptedJob prompted(L"ztxf_sepv.dll", driver, format);
+        ASSERT_EQ(prompted.result, 0);
+        EXPECT_FALSE(delimitersOffered);
+        const auto chosen = prompted.options<ExportSeparatedValuesOptions>();
+        EXPECT_EQ(chosen.useReportNumberFormat, 1u);
+        EXPECT_EQ(chosen.useReportDateFormat, 0u);
+        EXPECT_EQ(chosen.stringDelimiter, 0);
+    }
+    for (const std::uint32_t format : {2u, 3u}) {
+        SCOPED_TRACE(format);
+        DialogDriver driver;
+        bool refusedInPlace = false;
+        std::wstring fieldAtFirst;
+        driver.then([&](HWND dialog) {
+            fieldAtFirst = DialogDriver::text(dialog, fieldDelimiterEdit);
+            DialogDriver::setText(dialog, stringDelimiterEdit, L"''");
+            DialogDriver::setText(dialog, fieldDelimiterEdit, L" | ");
+            CheckDlgButton(dialog, sepvDateFormatCheck, BST_CHECKED);
+            DialogDriver::click(dialog, IDOK);
+        });
+        driver.then([&](HWND dialog) {
+            refusedInPlace = IsWindow(dialog) && GetFocus() == GetDlgItem(dialog, stringDelimiterEdit);
+            DialogDriver::setText(dialog, stringDelimiterEdit, L"'");
+            DialogDriver::click(dialog, IDOK);
+        });
+        PromptedJob prompted(L"ztxf_sepv.dll", driver, format);
+        ASSERT_EQ(prompted.result, 0);
+        EXPECT_EQ(driver.stepsRun(), 2u);
+        EXPECT_EQ(fieldAtFirst, L",");
+        EXPECT_TRUE(refusedInPlace);
+        const auto chosen = prompted.options<ExportSeparatedValuesOptions>();
+        const wchar_t* field = chosen.fieldDelimiter;
+        const wchar_t quote = chosen.stringDelimiter;
+        EXPECT_EQ(chosen.useReportNumberFormat, 0u);
+        EXPECT_EQ(chosen.useReportDateFormat, 1u);
+        EXPECT_EQ(quote, L'\'');
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(std::wstring(field), L" | ");
+    }
+}
+
+// Paginated text asks for the lines of a page and the characters to the inch; plain and tab-separated text ask for
+// nothing.
+TEST(ModuleOptionsDialog, ThePaginatedTextChosenIsTheJobsAndTheOtherTextFormatsAskNothing)
+{
+    DialogDriver driver;
+    bool perInchEnabledAtFirst = true;
+    std::wstring linesAtFirst;
+    driver.then([&](HWND dialog) {
+        linesAtFirst = DialogDriver::text(dialog, linesPerPageEdit);
+        perInchEnabledAtFirst = IsWindowEnabled(GetDlgItem(dialog, charactersPerInchEdit));
+        DialogDriver::setText(dialog, linesPerPageEdit, L"0");
+        DialogDriver::click(dialog, IDOK);
+    });
+    driver.then([&](HWND dialog) {
+        DialogDriver::setText(dialog, linesPerPageEdit, L"25");
+        CheckRadioButton(dialog, defaultPerInchRadio, chosenPerInchRadio, chosenPerInchRadio);
+        DialogDriver::click(dialog, chosenPerInchRadio);
+        DialogDriver::setText(dialog, charactersPerInchEdit, L"16");
+        DialogDriver::click(dialog, IDOK);
+    });
+    PromptedJob prompted(L"ztxf_text.dll", driver, 2);
+    ASSERT_EQ(prompted.result, 0);
+    EXPECT_EQ(driver.stepsRun(), 2u) << "no page of no lines";
+    EXPECT_EQ(linesAtFirst, L"60");
+    EXPECT_FALSE(perInchEnabledAtFirst);
+    const auto chosen = prompted.options<ExportPaginatedTextOptions>();
+    EXPECT_EQ(chosen.linesPerPage, 25u);
+    EXPECT_EQ(chosen.useDefaultCharactersPerInch, 0u);
+    EXPECT_EQ(chosen.userDefinedCharactersPerInch, 16u);
+
+    for (const std::uint32_t format : {0u, 1u}) {
+        DialogDriver none;
+        PromptedJob plain(L"ztxf_text.dll", none, format);
+        EXPECT_EQ(plain.result, 0);
+        EXPECT_EQ(none.stepsRun(), 0u);
+    }
+}
+
 TEST(ModuleOptionsDialog, CancelOpensNoJob)
 {
     for (const auto& [module, format] :
          {std::pair(L"ztxf_rtf.dll", 0u), std::pair(L"ztxf_wordw.dll", 0u), std::pair(L"ztxf_dif.dll", 0u),
-          std::pair(L"ztxf_rec.dll", 0u), std::pair(L"ztxf_xml.dll", 0u), std::pair(L"ztxf_odbc.dll", odbcFormat)}) {
+          std::pair(L"ztxf_rec.dll", 0u), std::pair(L"ztxf_xml.dll", 0u), std::pair(L"ztxf_odbc.dll", odbcFormat),
+          std::pair(L"ztxf_pdf.dll", 0u), std::pair(L"ztxf_sepv.dll", 3u), std::pair(L"ztxf_text.dll", 2u)}) {
         SCOPED_TRACE(toUtf8(module));
         DialogDriver driver;
         driver.then([](HWND dialog) { DialogDriver::click(dialog, IDCANCEL); });

@@ -240,8 +240,12 @@ TEST_F(RunningReportDialogs, ExportTrueOfAPromptedReportAsksForTheModulesTheFile
         return;
     const std::wstring target = folder.file(L"prompted.csv");
     DialogsMade made;
-    DialogDriver exportDialog, saveAs, prompt;
+    DialogDriver exportDialog, csvOptions, saveAs, prompt;
     prompt.then(answerTheRangeAndTheList);
+    csvOptions.then([&](HWND dialog) {
+        saveAs.startOnNextDialog();
+        DialogDriver::click(dialog, IDOK);
+    });
     saveAs.then([&](HWND dialog) {
         prompt.startOnNextDialog();
         SetWindowTextW(saveAsNameField(dialog), target.c_str());
@@ -257,11 +261,12 @@ TEST_F(RunningReportDialogs, ExportTrueOfAPromptedReportAsksForTheModulesTheFile
         pickExportRow(dialog, ui::export_ids::destinationList, disk);
     });
     exportDialog.then([&](HWND dialog) {
-        saveAs.startOnNextDialog();
+        csvOptions.startOnNextDialog();
         DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
     });
     exportDialog.startOnNextDialog();
     ASSERT_EQ(host.report().Export(Variant(true)), S_OK) << takeHostError();
+    EXPECT_EQ(csvOptions.stepsRun(), 1u) << "the format's options showed";
     EXPECT_EQ(exportDialog.stepsRun(), 2u) << "the Export dialog showed";
     EXPECT_EQ(saveAs.stepsRun(), 1u) << "Save As showed";
     EXPECT_EQ(prompt.stepsRun(), 1u) << "Enter Parameter Values showed";

@@ -85,8 +85,16 @@ inline void pickFormatOnDisk(HWND dialog, std::wstring_view format)
 /// either names `target` or presses Escape (an empty `target`). What the Save As showed is noted.
 struct PdfToDiskUser
 {
-    PdfToDiskUser(DialogDriver& exportDialog, std::wstring target) : target(std::move(target))
+    /// `range`, when given, answers the PDF module's page-range dialog before its OK.
+    PdfToDiskUser(DialogDriver& exportDialog, std::wstring target, DialogDriver::Step range = {})
+        : target(std::move(target))
     {
+        pageRange.then([this, range = std::move(range)](HWND dialog) {
+            if (range)
+                range(dialog);
+            saveAs.startOnNextDialog();
+            DialogDriver::click(dialog, IDOK);
+        });
         saveAs.then([this](HWND dialog) {
             wchar_t title[64]{};
             GetWindowTextW(dialog, title, 64);
@@ -107,13 +115,13 @@ struct PdfToDiskUser
         exportDialog.startOnNextDialog();
         exportDialog.then([](HWND dialog) { pickFormatOnDisk(dialog, L"Acrobat Format (PDF)"); });
         exportDialog.then([this](HWND dialog) {
-            saveAs.startOnNextDialog();
+            pageRange.startOnNextDialog();
             DialogDriver::keyIn(GetDlgItem(dialog, IDOK), VK_RETURN);
         });
     }
 
     std::wstring target;
-    DialogDriver saveAs;
+    DialogDriver pageRange, saveAs;
     std::wstring saveAsTitle, suggested;
 };
 

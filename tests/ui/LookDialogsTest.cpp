@@ -4,6 +4,7 @@
 
 #include "companions/export/mapi/MailOptionsIds.h"
 #include "companions/export/odbc/OdbcOptionsIds.h"
+#include "companions/export/sepv/SeparatedValuesOptionsIds.h"
 #include "companions/export/xml/XmlOptionsIds.h"
 #include "export/DSExportDestinationLibrary.h"
 #include "export/DSExportFormatLibrary.h"
@@ -270,6 +271,10 @@ TEST_F(LookDialogs, ExportModuleOptions)
         {L"ztxf_xls.dll", 9, L"excel-options", {}},
         {L"ztxf_rtf.dll", 0, L"page-range-options", {}},
         {L"ztxf_dif.dll", 0, L"number-date-options", {}},
+        {L"ztxf_sepv.dll", 0, L"separated-values-options", {}},
+        {L"ztxf_sepv.dll", 2, L"delimited-values-options",
+         [](HWND dialog) { SetDlgItemTextW(dialog, stringDelimiterEdit, L"'"); }},
+        {L"ztxf_text.dll", 2, L"paginated-text-options", {}},
         {L"ztxf_xml.dll", 0, L"xml-options",
          [](HWND dialog) { SetDlgItemTextW(dialog, xmlFileNameEdit, L"C:\\Reports\\Sales by region.xml"); }},
         {L"ztxf_odbc.dll", 101, L"odbc-options",

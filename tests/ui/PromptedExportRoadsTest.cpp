@@ -4,6 +4,8 @@
 #include "companions/export/mapi/MailOptionsIds.h"
 #include "companions/export/odbc/OdbcOptionsIds.h"
 #include "companions/export/rtf/RtfOptionsIds.h"
+#include "companions/export/sepv/SeparatedValuesOptionsIds.h"
+#include "companions/export/text/PaginatedTextOptionsIds.h"
 #include "companions/export/xml/XmlOptionsIds.h"
 #include "tests/export/engine/DataSourceDatabase.h"
 #include "tests/export/engine/PdfPages.h"
@@ -248,7 +250,8 @@ TEST_F(PromptedExportRoads, MailThroughTheExportDialogSendsTheFileToWhomTheUserN
     const test::DefaultMailClient client;
     const std::wstring record = client.recordIn(folder);
     {
-        PromptedExportUser user(driver, L"Comma-separated values (CSV)", L"Mail (MAPI)", {}, {[](HWND dialog) {
+        PromptedExportUser user(driver, L"Comma-separated values (CSV)", L"Mail (MAPI)",
+                                {[](HWND dialog) { DialogDriver::click(dialog, IDOK); }}, {[](HWND dialog) {
                                     DialogDriver::setText(dialog, mailToEdit, L"ana@example.com");
                                     DialogDriver::setText(dialog, mailSubjectEdit, L"Orders by region");
                                     DialogDriver::setText(dialog, mailMessageEdit, L"The orders.");
@@ -269,6 +272,114 @@ TEST_F(PromptedExportRoads, MailThroughTheExportDialogSendsTheFileToWhomTheUserN
     std::string figures = rows;
     std::ranges::replace(figures, ',', ' ');
     expectFigures(figuresOf(figures), expected, rows);
+}
+
+/// The lines of a text, without their ends.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Character-separated values with delimiters of the user's: each row's fields stand apart by the field delimiter
+// chosen, and the rows hold the orders that SQL reads.
+TEST_F(PromptedExportRoads, TheDelimitersChosenForSeparatedValuesAreTheFilesAndItsRowsHoldWhatSqlReads)
+{
+    const std::wstring target = folder.file(L"regions.csv");
+    {
+        PromptedExportUser user(driver, L"Character-separated values", L"Disk file", {[](HWND dialog) {
+                                    DialogDriver::setText(dialog, stringDelimiterEdit, L"'");
+                                    DialogDriver::setText(dialog, fieldDelimiterEdit, L";");
+                                    DialogDriver::click(dialog, IDOK);
+                                }},
+                                {test::nameFile(target)});
+        ASSERT_EQ(exportPrompted(), S_OK) << errorChainText();
+        EXPECT_EQ(user.optionsTitle, L"Character-separated values Options");
+    }
+    EXPECT_EQ(progress(), PrintingProgress::completed);
+    const std::string rows = test::fileText(target);
+    const std::vector<std::string> lines = linesOf(rows);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find(','), std::string::npos) << line;
+        EXPECT_NE(line.find(';'), std::string::npos) << line;
+    }
+    const std::vector<double> expected =
+        data.numbers("SELECT v FROM (SELECT region AS r, id AS i, 0 AS j, id AS v FROM orders "
+                     "UNION ALL SELECT region, id, 1, amount FROM orders) ORDER BY r, i, j");
+    std::string figures = rows;
+    std::ranges::replace(figures, ';', ' ');
+    expectFigures(figuresOf(figures), expected, rows);
+}
+
+// Paginated text of a few lines a page: the file is cut into pages by form feeds, none longer than the lines chosen,
+// where the default number of lines holds the whole report on one page.
+TEST_F(PromptedExportRoads, TheLinesPerPageChosenForPaginatedTextCutItsPages)
+{
+    const std::wstring target = folder.file(L"regions.txt");
+    {
+        PromptedExportUser user(driver, L"Paginated text", L"Disk file", {[](HWND dialog) {
+                                    DialogDriver::setText(dialog, linesPerPageEdit, L"3");
+                                    DialogDriver::click(dialog, IDOK);
+                                }},
+                                {test::nameFile(target)});
+        ASSERT_EQ(exportPrompted(), S_OK) << errorChainText();
+        EXPECT_EQ(user.optionsTitle, L"Paginated Text Options");
+    }
+    EXPECT_EQ(progress(), PrintingProgress::completed);
+    const std::string text = test::fileText(target);
+    std::vector<std::size_t> pageLengths;
+    std::size_t begin = 0;
+    for (std::size_t feed; (feed = text.find('\f', begin)) != std::string::npos; begin = feed + 1)
+        pageLengths.push_back(linesOf(text.substr(begin, feed - begin)).size());
+    pageLengths.push_back(linesOf(text.substr(begin)).size());
+    ASSERT_GT(pageLengths.size(), 2u) << text;
+    for (std::size_t page = 0; page < pageLengths.size(); ++page)
+        EXPECT_LE(pageLengths[page], 3u) << "page " << page << "\n" << text;
+}
+
+// PDF of a page range: pages 2 to 3 of the region report, one region a page, are the file's two pages, and hold the
+// figures of the second and third regions as SQL gives them.
+TEST_F(PromptedExportRoads, ThePageRangeChosenForPdfIsTheFilesPages)
+{
+    const std::wstring target = folder.file(L"regions.pdf");
+    {
+        PromptedExportUser user(driver, L"Acrobat Format (PDF)", L"Disk file", {[](HWND dialog) {
+                                    CheckRadioButton(dialog, allPagesRadio, pageRangeRadio, pageRangeRadio);
+                                    DialogDriver::click(dialog, pageRangeRadio);
+                                    DialogDriver::setText(dialog, firstPageEdit, L"2");
+                                    DialogDriver::setText(dialog, lastPageEdit, L"3");
+                                    DialogDriver::click(dialog, IDOK);
+                                }},
+                                {test::nameFile(target)});
+        ASSERT_EQ(exportPrompted(), S_OK) << errorChainText();
+        EXPECT_EQ(user.optionsTitle, L"Acrobat Format (PDF) Options");
+    }
+    EXPECT_EQ(progress(), PrintingProgress::completed);
+    const std::vector<test::Page> pages = test::readPdfPages(target);
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<double> figures;
+    std::string words;
+    for (const test::Page& page : pages)
+        for (const std::vector<test::Word>& line : test::linesOfPage(page))
+            for (const test::Word& word : line) {
+                words += word.text + " ";
+                if (const std::optional<double> figure = test::figureOf(word.text))
+                    figures.push_back(*figure);
+            }
+    const std::vector<double> expected =
+        data.numbers("SELECT v FROM ("
+                     "SELECT region AS r, 0 AS k, id AS i, 0 AS j, id AS v FROM orders WHERE region <> 'East' "
+                     "UNION ALL SELECT region, 0, id, 1, amount FROM orders WHERE region <> 'East' "
+                     "UNION ALL SELECT region, 1, 0, 0, SUM(amount) FROM orders WHERE region <> 'East' GROUP BY region"
+                     ") ORDER BY r, k, i, j");
+    expectFigures(figures, expected, words);
 }
 
 } // namespace

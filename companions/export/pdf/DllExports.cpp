@@ -1,6 +1,7 @@
 // The entry points of ztxf_pdf.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/pdf/PdfJob.h"
+#include "companions/export/rtf/RtfOptionsDialog.h"
 
 #include <iterator>
 
@@ -31,9 +32,16 @@ std::unique_ptr<FormatJob> createPdfJob(std::uint32_t formatIndex, const ExportO
     return std::make_unique<PdfJob>(options);
 }
 
+// The page range, in the page-range dialog that the rich-text module shows too.
+OptionsAnswer askPdfOptions(HWND parent, std::uint32_t, const void*, OwnedOptionBlock& chosen, std::wstring& error)
+{
+    return askPageRange(parent, L"Acrobat Format (PDF) Options", chosen, error);
+}
+
 const FormatModuleDescription& pdfModule()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createPdfJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createPdfJob,
+                                                     &askPdfOptions};
     return description;
 }
 

@@ -1,5 +1,5 @@
-// The page-range dialog of the rich-text and Word modules (RtfOptions.rc): every page, or the pages from one number to
-// another, as the format's page-range block holds them.
+// The page-range dialog of the rich-text, Word and PDF modules (RtfOptions.rc): every page, or the pages from one
+// number to another, as the format's page-range block holds them.
 #pragma once
 
 #include "companions/export/common/FormatModule.h"

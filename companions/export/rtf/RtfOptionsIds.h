@@ -1,4 +1,4 @@
-// The ids of the page-range dialog of the rich-text and Word modules, read by RtfOptions.rc and by the code.
+// The ids of the page-range dialog of the rich-text, Word and PDF modules, read by RtfOptions.rc and by the code.
 #pragma once
 
 #define pageRangeDialog 100

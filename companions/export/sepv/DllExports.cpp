@@ -1,8 +1,10 @@
 // The entry points of ztxf_sepv.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/sepv/SeparatedValuesJob.h"
+#include "companions/export/sepv/SeparatedValuesOptionsDialog.h"
 
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -29,9 +31,20 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
                                                 static_cast<const ReportRecord*>(reportRecord));
 }
 
+OptionsAnswer askOptions(HWND parent, std::uint32_t formatIndex, const void*, OwnedOptionBlock& chosen,
+                         std::wstring& error)
+{
+    if (formatIndex >= formats.count)
+        return OptionsAnswer::chosen;
+    const auto* entry = static_cast<const ExportFormatEntry*>(formatEntries[formatIndex]);
+    const std::wstring title = std::wstring(entry->displayName) + L" Options";
+    return askSeparatedValuesOptions(parent, static_cast<SeparatedValuesFormat>(formatIndex), title.c_str(), chosen,
+                                     error);
+}
+
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions};
     return description;
 }
 

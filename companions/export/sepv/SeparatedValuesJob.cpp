@@ -1,6 +1,9 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
+#include "companions/export/common/OptionBlockText.h"
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -65,10 +68,15 @@ void SeparatedValuesJob::markSpecialCharacters()
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValuesJob::encodeOptions() const
 {
-    // The block points at the job's own separator, which lives as long as the job.
-    auto* block = static_cast<ExportSeparatedValuesOptions*>(::operator new(sizeof(ExportSeparatedValuesOptions)));
-    std::memcpy(block, &m_options, sizeof m_options);
-    return {reinterpret_cast<ExportOptionBlock*>(block), [](ExportOptionBlock* b) { ::operator delete(b); }};
+    // The block holds its own copy of the separator: a prompted export reads it after the job that chose it is gone.
+    const auto release = [](ExportOptionBlock* b) { ::operator delete(b); };
+    if (!m_options.fieldDelimiter) {
+        auto* block = static_cast<ExportSeparatedValuesOptions*>(::operator new(sizeof(ExportSeparatedValuesOptions)));
+        std::memcpy(block, &m_options, sizeof m_options);
+        return {reinterpret_cast<ExportOptionBlock*>(block), release};
+    }
+    return {blockWithTexts(m_options, {{offsetof(ExportSeparatedValuesOptions, fieldDelimiter), m_separator}}),
+            release};
 }
 
 void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const

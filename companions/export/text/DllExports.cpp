@@ -1,5 +1,6 @@
 // The entry points of ztxf_text.dll (interfaces/ExportModule.h).
 #include "companions/export/common/FormatModule.h"
+#include "companions/export/text/PaginatedTextOptionsDialog.h"
 #include "companions/export/text/TextJob.h"
 
 #include <iterator>
@@ -25,9 +26,18 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t formatIndex, const ExportOpti
                                      static_cast<const ReportRecord*>(reportRecord));
 }
 
+// Only the paginated format takes options.
+OptionsAnswer askOptions(HWND parent, std::uint32_t formatIndex, const void*, OwnedOptionBlock& chosen,
+                         std::wstring& error)
+{
+    if (formatIndex != paginatedText.index)
+        return OptionsAnswer::chosen;
+    return askPaginatedTextOptions(parent, L"Paginated Text Options", chosen, error);
+}
+
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
+    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob, &askOptions};
     return description;
 }
 

@@ -10,9 +10,6 @@ namespace zentyr {
 namespace {
 
 constexpr std::uint32_t twipsPerInch = 1440;
-/// Characters to the inch when the options name none.
-constexpr std::uint32_t defaultCharactersPerInch = 10;
-constexpr std::uint16_t defaultLinesPerPage = 60;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 
 /// Whether a field object, or a field of a text object, shows the number of pages.

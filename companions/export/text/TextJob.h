@@ -23,6 +23,10 @@ enum class TextFormat : std::uint32_t { plain = 0, tabSeparated = 1, paginated =
 class TextJob final : public RecordFormatJob
 {
 public:
+    /// Characters to the inch, and lines to a page, when the options name none.
+    static constexpr std::uint32_t defaultCharactersPerInch = 10;
+    static constexpr std::uint16_t defaultLinesPerPage = 60;
+
     /// The paginated format takes ExportPaginatedTextOptions; null or another size takes the defaults.
     TextJob(TextFormat format, const ExportOptionBlock* options, const ReportRecord* report);
 

@@ -205,7 +205,10 @@ TEST(PageExport, EachPageGivesTheModuleTheNumberOfItsFirstRecord)
     sink.base.library = library.get();
     sink.base.sinkKind = ExportSinkKind::pages;
     const void* information = nullptr;
-    ASSERT_EQ(library->initJob(nullptr, nullptr, 0, nullptr, &sink.base.job, &information), 0);
+    const ExportPageRangeOptions everyPage;
+    ASSERT_EQ(library->initJob(nullptr, nullptr, 0, reinterpret_cast<const ExportOptionBlock*>(&everyPage),
+                               &sink.base.job, &information),
+              0);
     std::unique_ptr<DSExportEngine> engine;
     ASSERT_OK(createPageExportEngine(engine, sink, *report.document, *dataSource, nullptr, 0, false));
     ExportPositionRecord before;
@@ -232,12 +235,12 @@ TEST(PageExport, PagesGoToThePdfModuleAsItsRangeAsks)
     struct Case
     {
         const char* name;
-        std::optional<ExportPageRangeOptions> range;
+        ExportPageRangeOptions range;
         std::uint32_t handed;
         std::vector<std::uint32_t> produced;
     };
     const Case cases[] = {
-        {"every page, one by one", std::nullopt, 3, {1, 2, 3}},
+        {"every page, one by one", ExportPageRangeOptions{}, 3, {1, 2, 3}},
         {"pages two and three", rangeOf(2, 3), 2, {2, 3}},
         {"a range past the end stops at the last page", rangeOf(2, 9), 2, {2, 3}},
         {"a range from page 0 starts at page 1", rangeOf(0, 1), 1, {1}},
@@ -245,7 +248,7 @@ TEST(PageExport, PagesGoToThePdfModuleAsItsRangeAsks)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         PdfRun run;
-        ASSERT_OK(run.run(each.range ? &*each.range : nullptr, 3)) << errorChainText();
+        ASSERT_OK(run.run(&each.range, 3)) << errorChainText();
         EXPECT_TRUE(run.finished);
         EXPECT_EQ(run.pagesHanded, each.handed);
         EXPECT_EQ(run.sink.produced, each.produced);

@@ -171,7 +171,9 @@ struct RecordExport
         RETURN_IF_ERROR(statusOf(buildReportRecord(built, document, L"Sales", nullptr, context, nullptr)));
         report.reset(built);
         const void* information = nullptr;
-        if (library->initJob(nullptr, report.get(), index, options, &sink.job, &information) != 0)
+        // A job given no options would ask the user for them: a block of no fields takes the format's defaults.
+        static const ExportOptionBlock defaults;
+        if (library->initJob(nullptr, report.get(), index, options ? options : &defaults, &sink.job, &information) != 0)
             return Status::notSupported;
         return Status::ok;
     }

@@ -3,6 +3,7 @@
 #include "grids/DSChartValueGrid.h"
 #include "model/chart/OlapChartValues.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
+#include "support/user/DesktopUser.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 #include "ui/chart-expert/VChartExpertDataOlapOptions.h"
 #include "tests/olapgrid/OlapGridFixture.h"
@@ -252,6 +253,43 @@ TEST_F(OlapChartPaneTest, AChartOnALevelTheGridNoLongerShowsOpensOnTheDeepestLev
         EXPECT_EQ(chosenEntry(pane.handle()), each.opened) << each.dimension << L" " << each.level;
         EXPECT_EQ(pane.choices().firstLevelField(), each.opened) << each.dimension << L" " << each.level;
     }
+}
+
+/// The user at the desktop, who sees real boxes; counts them.
+struct CountingUser : DesktopUser
+{
+    CountingUser() : previous(installUserInterface(this)) {}
+    ~CountingUser() override { installUserInterface(previous); }
+    int showMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) override
+    {
+        ++shown;
+        return DesktopUser::showMessageBox(owner, text, caption, type);
+    }
+    UserInterface* previous;
+    int shown = 0;
+};
+
+TEST_F(OlapChartPaneTest, AGridWhoseCubeCannotBeOpenedIsToldOnceAndOffersNoChart)
+{
+    report.grid->olapDefinition().setViewpoint(nullptr); // nothing left to open the cube with
+    CountingUser user;
+    std::wstring message;
+    DialogDriver driver;
+    driver.then([&](HWND box) {
+        message = DialogDriver::text(box, 0xFFFF); // the box's text
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    driver.startOnNextDialog();
+    PaneOwner owner;
+    VChartExpertDataOlapOptions pane(&owner);
+    pane.initialise(nullptr, nullptr, &report.definition());
+    EXPECT_FALSE(pane.isAvailable());
+    EXPECT_FALSE(pane.isComplete());
+    EXPECT_EQ(message, L"Unable to open OLAP cube.");
+    ASSERT_OK(pane.create(owner.window.get()));
+    ShowWindow(pane.handle(), SW_SHOW);
+    ShowWindow(pane.handle(), SW_HIDE);
+    EXPECT_EQ(user.shown, 1) << "shown as the pane is made, not as it is shown";
 }
 
 TEST_F(OlapChartPaneTest, AGridOfTheDetailsIsNeverChosen)

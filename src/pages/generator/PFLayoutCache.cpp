@@ -21,7 +21,8 @@ Status PFObjectPlacement::create(const RDReportObject& object, std::unique_ptr<P
 {
     std::unique_ptr<PFObjectPlacement> made(new PFObjectPlacement(object));
     const RDReportObjectFormat& format = object.getObjectFormat();
-    made->m_conditionalGeometry = object.hasConditionalFormatting();
+    // A border that highlighting sets takes room as one that a formula sets does, though it has no formula text.
+    made->m_conditionalGeometry = object.hasConditionalFormatting() || object.getAdornment().hasHeightConditions();
     made->m_grows = object.canGrow() || object.isGridLike();
     made->m_keepTogether = format.keepTogether;
     made->m_hasConditions = format.hasCompiledConditions();

@@ -3,6 +3,7 @@
 #include "model/areas/RDSection.h"
 #include "model/chart/RDOlapValueGridDefinition.h"
 #include "model/olap/RDOlapGridObject.h"
+#include "support/errors/ErrorChain.h"
 #include "ui/chart-expert/ChartExpertIds.h"
 
 namespace zentyr::ui {
@@ -38,8 +39,12 @@ void VChartExpertDataOlapOptions::initialise(RDReportObject* source, const RDVal
         read = m_choices.initFromDefinition(*previous);
     } else {
         m_choices.chooseGrid(source, report);
-        if (m_choices.grid())
+        if (m_choices.grid()) {
             read = m_choices.readGrid();
+            // The user is told once, as the expert opens, why the grid offers nothing.
+            if (failed(read))
+                ignoreStatus(showError(read));
+        }
     }
     // A grid whose cube cannot be read offers no chart: the page shows its message in the pane's place.
     m_available = succeeded(read) && m_choices.hasRowsAndColumns();

@@ -154,5 +154,37 @@ TEST(HighlightedFields, AStoredAndReadBackItemTakesEffectOnEachValueThatItsCondi
     }
 }
 
+// A box that highlighting draws takes room below the value as a border set on the field does: the rows that have it
+// are taller, and the count of pages, which formats only what may change a section's height, knows it.
+TEST(HighlightedFields, ABoxMakesItsRowTallerInTheCountOfPagesAsInThePages)
+{
+    PagedReport paged(20); // ten details of 1000 twips fill a page
+    TestReport& report = paged.report;
+    RDFieldObject& amount = report.placeField(report.detail(), report.column(L"orders.amount"), {100, 0, 1500, 1000});
+    HighlightingItems items;
+    auto over = std::make_unique<CurrentValueHighlightingItem>();
+    over->setOperator(HighlightOperator::greater);
+    over->setLowerValue(std::make_unique<HighlightingNumberValue>(1250)); // over 12.50: the second ten orders
+    over->setUpperValue(std::make_unique<HighlightingNumberValue>(0));
+    over->setFontColour(defaultColourFlag);
+    over->setBackgroundColour(defaultColourFlag);
+    over->setBorderStyle(HighlightBorder::singleBox);
+    items.push_back(std::move(over));
+    ASSERT_OK(amount.setHighlightingItems(items));
+
+    paged.run();
+    EXPECT_EQ(paged.countPages(), 3u);
+    std::vector<std::wstring> first, second;
+    for (int order = 1; order <= 10; ++order)
+        first.push_back(L"D" + std::to_wstring(order));
+    for (int order = 11; order <= 19; ++order)
+        second.push_back(L"D" + std::to_wstring(order));
+    EXPECT_EQ(paged.sectionsOf(1), first) << "no box: the design's height";
+    EXPECT_EQ(paged.sectionsOf(2), second) << "a box: one row less";
+    EXPECT_EQ(paged.sectionsOf(3), std::vector<std::wstring>{L"D20"});
+    for (const auto& section : paged.context->getPage(2)->sections())
+        EXPECT_GT(section->getHeight(), 1000) << "the box's bottom line is below the value";
+}
+
 } // namespace
 } // namespace zentyr

@@ -87,6 +87,21 @@ void makeNewConnection(HWND dialog, HWND tree, HTREEITEM olap, DialogDriver& log
     DialogDriver::click(dialog, logOnButton);
 }
 
+/// The explorer's first two steps: Create New Connection expanded, then `step` on the OLAP driver's item below it.
+void thenOnOlapDriver(DialogDriver& explorer, std::function<void(HWND dialog, HWND tree, HTREEITEM olap)> step)
+{
+    explorer.then([](HWND dialog) {
+        HWND tree = GetDlgItem(dialog, explorerTree);
+        TreeView_Expand(tree, childNamed(tree, nullptr, L"Create New Connection"), TVE_EXPAND);
+    });
+    explorer.then([step = std::move(step)](HWND dialog) {
+        HWND tree = GetDlgItem(dialog, explorerTree);
+        HTREEITEM olap = childNamed(tree, childNamed(tree, nullptr, L"Create New Connection"), L"OLAP");
+        ASSERT_TRUE(olap) << "the OLAP driver is listed";
+        step(dialog, tree, olap);
+    });
+}
+
 class DataExplorerOlap : public DesignerTest
 {
 protected:
@@ -141,14 +156,7 @@ TEST_F(DataExplorerOlap, TheSheetTakesTheCubesTextAndTheConnectionHoldsTheCubeAs
         SetWindowTextW(edits.front(), sales.connectionText(L"#Sales").c_str());
         DialogDriver::click(sheet, ui::wizardFinishButtonId);
     });
-    explorer.then([&](HWND dialog) {
-        HWND tree = GetDlgItem(dialog, explorerTree);
-        TreeView_Expand(tree, childNamed(tree, nullptr, L"Create New Connection"), TVE_EXPAND);
-    });
-    explorer.then([&](HWND dialog) {
-        HWND tree = GetDlgItem(dialog, explorerTree);
-        HTREEITEM olap = childNamed(tree, childNamed(tree, nullptr, L"Create New Connection"), L"OLAP");
-        ASSERT_TRUE(olap) << "the OLAP driver is listed";
+    thenOnOlapDriver(explorer, [&](HWND dialog, HWND tree, HTREEITEM olap) {
         makeNewConnection(dialog, tree, olap, logon);
         connections = childTexts(tree, olap);
         HTREEITEM cube = childNamed(tree, olap, L"Sales");
@@ -205,14 +213,7 @@ TEST_F(DataExplorerOlap, ACubeThatTheCubeFileLacksIsRefusedWithTheEnginesReasonA
     std::vector<std::wstring> connections;
     DialogDriver explorer;
     DialogDriver first;
-    explorer.then([&](HWND dialog) {
-        HWND tree = GetDlgItem(dialog, explorerTree);
-        TreeView_Expand(tree, childNamed(tree, nullptr, L"Create New Connection"), TVE_EXPAND);
-    });
-    explorer.then([&](HWND dialog) {
-        HWND tree = GetDlgItem(dialog, explorerTree);
-        HTREEITEM olap = childNamed(tree, childNamed(tree, nullptr, L"Create New Connection"), L"OLAP");
-        ASSERT_TRUE(olap);
+    thenOnOlapDriver(explorer, [&](HWND dialog, HWND tree, HTREEITEM olap) {
         TreeView_Expand(tree, olap, TVE_EXPAND);
         answerNext();
         HTREEITEM action = childNamed(tree, olap, L"Make New Connection");

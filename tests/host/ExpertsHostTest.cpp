@@ -5,11 +5,9 @@
 
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
-#include "tests/automation/OrdersTable.h"
 #include "tests/export/engine/PdfPages.h"
-#include "tests/harness/SqliteFixture.h"
-#include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/OrdersByCustomer.h"
 #include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 #include "ui/select-expert/SelectExpertIds.h"
@@ -27,67 +25,18 @@ namespace {
 
 using testing::ElementsAreArray;
 
-/// Chooses the entry of that item data in a combo box, as the user's pick does.
-void chooseData(HWND dialog, int id, LPARAM data)
-{
-    HWND combo = GetDlgItem(dialog, id);
-    for (int item = 0; item < ComboBox_GetCount(combo); ++item)
-        if (ComboBox_GetItemData(combo, item) == data)
-            ComboBox_SetCurSel(combo, item);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-void chooseAt(HWND dialog, int id, int item)
-{
-    HWND combo = GetDlgItem(dialog, id);
-    ComboBox_SetCurSel(combo, item);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
 void type(HWND dialog, int id, const wchar_t* text)
 {
     SetDlgItemTextW(dialog, id, text);
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
-class ExpertsHost : public DesignerTest
+class ExpertsHost : public DesignerTest, protected OrdersByCustomer
 {
 protected:
-    SqliteFixture data{"CREATE TABLE orders(id INTEGER, customer TEXT, amount DECIMAL(10,2));"
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 24) "
-                       "INSERT INTO orders SELECT i, CASE i % 4 WHEN 0 THEN 'Ann' WHEN 1 THEN 'Bo' WHEN 2 THEN 'Cy' "
-                       "ELSE 'Dee' END, (i * 37) % 50 + 0.25 FROM n;"};
-    TempFolder folder;
-
-    /// The orders' ids and amounts in the details, grouped by customer when asked.
-    void buildOrders(IReport& report, bool grouped, ComPtr<IFieldObject>* amountObject = nullptr)
-    {
-        ASSERT_EQ(addFileTable(report, data.path(), L"orders"), S_OK) << takeHostError();
-        const ComPtr<ISection> details = sectionOfArea(report, L"D");
-        ASSERT_TRUE(details);
-        ComPtr<IFieldObject> id, amount;
-        ASSERT_EQ(details->AddFieldObject(Variant(L"{orders.id}"), 0, 0, id.put()), S_OK) << takeHostError();
-        ASSERT_EQ(details->AddFieldObject(Variant(L"{orders.amount}"), 2000, 0, amount.put()), S_OK) << takeHostError();
-        if (amountObject)
-            *amountObject = amount;
-        if (!grouped)
-            return;
-        ComPtr<IDatabaseFieldDefinition> field;
-        ASSERT_EQ(findOrdersField(report, L"customer", field.put()), S_OK);
-        ASSERT_EQ(report.AddGroup(0, field.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
-    }
-
     std::vector<std::string> printedWords(IReport& report, const wchar_t* name)
     {
         return test::printedWords(report, folder.file(name));
-    }
-
-    /// The figures that SQL gives for the query, sorted.
-    std::vector<double> sqlFigures(const std::string& query) const
-    {
-        std::vector<double> figures = data.numbers(query);
-        std::ranges::sort(figures);
-        return figures;
     }
 
     std::wstring queryText(IReport& report)

@@ -6,12 +6,10 @@
 #include "framework/Bstr.h"
 #include "framework/Variant.h"
 #include "interfaces/DesignerLayout.h"
-#include "tests/automation/OrdersTable.h"
 #include "tests/designerdialogs/DialogSteps.h"
 #include "tests/export/engine/PdfPages.h"
-#include "tests/harness/SqliteFixture.h"
-#include "tests/harness/TempFolder.h"
 #include "tests/host/DesignerHost.h"
+#include "tests/host/OrdersByCustomer.h"
 #include "tests/host/PrintedWords.h"
 #include "tests/ui/DialogDriver.h"
 #include "tests/workshop/WorkshopDriver.h"
@@ -30,23 +28,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-
-/// Chooses the entry of that item data in a combo box, as the user's pick does.
-void chooseData(HWND dialog, int id, LPARAM data)
-{
-    HWND combo = GetDlgItem(dialog, id);
-    for (int item = 0; item < ComboBox_GetCount(combo); ++item)
-        if (ComboBox_GetItemData(combo, item) == data)
-            ComboBox_SetCurSel(combo, item);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
-void chooseAt(HWND dialog, int id, int item)
-{
-    HWND combo = GetDlgItem(dialog, id);
-    ComboBox_SetCurSel(combo, item);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
 
 /// Types the first comparison value where the expert shows it: in the list of the field's values when it has one,
 /// else in the edit.
@@ -86,33 +67,9 @@ bool closed(HWND frame)
     return frame && (!IsWindow(frame) || !IsWindowVisible(frame));
 }
 
-class HighlightingAndAlertsHost : public SavingDesignerTest
+class HighlightingAndAlertsHost : public SavingDesignerTest, protected OrdersByCustomer
 {
 protected:
-    SqliteFixture data{"CREATE TABLE orders(id INTEGER, customer TEXT, amount DECIMAL(10,2));"
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 24) "
-                       "INSERT INTO orders SELECT i, CASE i % 4 WHEN 0 THEN 'Ann' WHEN 1 THEN 'Bo' WHEN 2 THEN 'Cy' "
-                       "ELSE 'Dee' END, (i * 37) % 50 + 0.25 FROM n;"};
-    TempFolder folder;
-
-    /// The orders' ids and amounts in the details, grouped by customer when asked.
-    void buildOrders(IReport& report, bool grouped, ComPtr<IFieldObject>* amountObject = nullptr)
-    {
-        ASSERT_EQ(addFileTable(report, data.path(), L"orders"), S_OK) << takeHostError();
-        const ComPtr<ISection> section = sectionOfArea(report, L"D");
-        ASSERT_TRUE(section);
-        ComPtr<IFieldObject> id, amount;
-        ASSERT_EQ(section->AddFieldObject(Variant(L"{orders.id}"), 0, 0, id.put()), S_OK) << takeHostError();
-        ASSERT_EQ(section->AddFieldObject(Variant(L"{orders.amount}"), 2000, 0, amount.put()), S_OK) << takeHostError();
-        if (amountObject)
-            *amountObject = amount;
-        if (!grouped)
-            return;
-        ComPtr<IDatabaseFieldDefinition> customer;
-        ASSERT_EQ(findOrdersField(report, L"customer", customer.put()), S_OK);
-        ASSERT_EQ(report.AddGroup(0, customer.get(), ztGCAnyValue, ztAscendingOrder), S_OK) << takeHostError();
-    }
-
     /// The report's PDF: its words and its pages drawn in grey.
     struct Printed
     {
@@ -176,13 +133,6 @@ protected:
         }
         std::ranges::sort(ids);
         return ids;
-    }
-
-    std::vector<double> sqlFigures(const std::string& query) const
-    {
-        std::vector<double> figures = data.numbers(query);
-        std::ranges::sort(figures);
-        return figures;
     }
 
     /// The messages of the alert's firings, in their order, after the records were read.

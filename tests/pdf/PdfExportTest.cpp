@@ -433,11 +433,16 @@ protected:
         return table;
     }
 
+    /// A job of the given options; without any, of every page, as a job given none would ask the user for its range.
     ExportJob begin(const ExportOptionBlock* options = nullptr)
     {
+        static const ExportPageRangeOptions everyPage;
         ExportJob job = nullptr;
         const void* information = nullptr;
-        EXPECT_EQ(initJob(nullptr, nullptr, 0, options, &job, &information), 0);
+        EXPECT_EQ(initJob(nullptr, nullptr, 0,
+                          options ? options : reinterpret_cast<const ExportOptionBlock*>(&everyPage), &job,
+                          &information),
+                  0);
         return job;
     }
 

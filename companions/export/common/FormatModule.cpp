@@ -37,6 +37,18 @@ std::int32_t guarded(FormatJob* job, Work work)
     return moduleEntry::guardedCall(job, setupError, work);
 }
 
+/// Whether the module writes the format of that index: only such a job asks the user for its options.
+bool listsFormat(const ExportModuleList& formats, std::uint32_t formatIndex)
+{
+    for (std::uint16_t i = 0; i < formats.count; ++i) {
+        // Copied out before it is compared: the entry is packed.
+        const std::uint32_t index = static_cast<const ExportFormatEntry*>(formats.entries[i])->index;
+        if (index == formatIndex)
+            return true;
+    }
+    return false;
+}
+
 std::int32_t processBytes(FormatJob& job, std::uint32_t page, std::int32_t lastPage, std::span<const std::byte> bytes)
 {
     return guarded(&job, [&] { return job.processPage(page, lastPage != 0, bytes); });
@@ -58,9 +70,10 @@ std::int32_t initExportFormat(const FormatModuleDescription& module, HWND parent
     *job = nullptr;
     return guarded(nullptr, [&] {
         setupError.clear();
-        // A job given no options asks the user for them, where the module has a dialog.
+        // A job given no options asks the user for them, where the module has a dialog; a format that the module
+        // does not write is refused below without asking.
         OwnedOptionBlock chosen(nullptr, [](ExportOptionBlock* block) { ::operator delete(block); });
-        if (!options && module.askOptions) {
+        if (!options && module.askOptions && listsFormat(module.formats, formatIndex)) {
             switch (module.askOptions(parent, formatIndex, reportRecord, chosen, setupError)) {
             case OptionsAnswer::chosen: options = chosen.get(); break;
             case OptionsAnswer::cancelled: return ExportResult::cancelled;

@@ -272,6 +272,46 @@ TEST_P(ServerGrouping, GathersTheOuterLevelsFromTheInnerGroups)
     }
 }
 
+// A host tells from the report's query whether the server groups it: a query of the groups has a GROUP BY, or, where
+// the groups show nothing but their own fields, SQLite is asked for the distinct rows; one of the details has neither.
+// Two levels, and an outer sum that only the inner groups' rows give.
+TEST_P(ServerGrouping, TheQueryTellsAHostWhetherTheServerGroups)
+{
+    for (const bool withSums : {true, false}) {
+        for (const bool onServer : {false, true}) {
+            SCOPED_TRACE(std::string(withSums ? "with sums" : "the groups alone") +
+                         (onServer ? ", on the server" : ""));
+            TestReport report;
+            addTables(report);
+            hideDetails(report, report.column(L"orders.id"));
+            RDGroupAreaPair& byRegion = report.addGroup(report.column(L"orders.region"));
+            RDGroupAreaPair& byCustomer = report.addGroup(report.column(L"orders.customer"));
+            report.placeField(report.section(AreaPairKind::group, true, 0), report.column(L"orders.region"));
+            report.placeField(report.section(AreaPairKind::group, true, 1), report.column(L"orders.customer"));
+            if (withSums) {
+                for (RDGroupAreaPair* group : {&byCustomer, &byRegion}) {
+                    report.placeField(report.section(AreaPairKind::group, false, group == &byRegion ? 0 : 1),
+                                      report.addSum(report.column(L"orders.amount"), group));
+                }
+            }
+            report->setPerformGroupingOnServer(onServer);
+
+            // One row a customer of a region, or one an order.
+            EXPECT_EQ(walkRecords(report, [](DSRecordWindow&) {}), onServer ? 4 : 6);
+            DSDataSourceBase* dataSource = nullptr;
+            ASSERT_OK(report.document->savedData().manager().getDataSource(
+                DSDataSourceParameters(report.document.get()), dataSource));
+            auto* source = dynamic_cast<DSDataSource*>(dataSource);
+            ASSERT_TRUE(source);
+            std::wstring text;
+            ASSERT_OK(source->getSqlQueryText(text)) << errorChainText();
+            const bool distinctRows = !withSums && !m_server;
+            EXPECT_EQ(text.find(L" GROUP BY ") != std::wstring::npos, onServer && !distinctRows) << toUtf8(text);
+            EXPECT_EQ(text.starts_with(L"SELECT DISTINCT "), onServer && distinctRows) << toUtf8(text);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, ServerGrouping, testing::Values(Backend::sqlite, Backend::postgres),
                          [](const auto& info) { return info.param == Backend::sqlite ? "sqlite" : "postgres"; });
 

@@ -493,7 +493,7 @@ Sub RunCase(name, folder, wanted)
         Note log, "end"
         Exit Sub
     End If
-    ' What the server was asked: a query that the server groups ends in its GROUP BY.
+    ' What the server was asked: a query that PostgreSQL groups has a GROUP BY.
     If InStr(report.SQLQueryString, "GROUP BY") > 0 Then Note log, "grouped on the server"
     Err.Clear
     DumpRows report, folder & "\rows.txt", wanted

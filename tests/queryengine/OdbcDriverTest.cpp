@@ -133,6 +133,29 @@ TEST_F(OdbcDriverTest, RunsStoredProcedures)
     EXPECT_THAT(rowsOf(query), ElementsAre("2024-03-01|3", "2024-02-29|1.5"));
 }
 
+// A table is looked for among the server's tables alone, a stored procedure among its procedures alone.
+TEST_F(OdbcDriverTest, VerifyingFindsATableThatMovedAndTellsOfOneThatWent)
+{
+    m_server->execute("CREATE TABLE moving(i INTEGER); CREATE SCHEMA elsewhere; "
+                      "CREATE FUNCTION doubled(n INTEGER) RETURNS TABLE(d INTEGER) AS 'SELECT 2 * n' LANGUAGE SQL");
+    IQETable* table = add(*m_connection, L"moving");
+    IQETable* procedure = add(*m_connection, L"doubled");
+    m_server->execute("ALTER TABLE moving ADD COLUMN j INTEGER; ALTER TABLE moving SET SCHEMA elsewhere");
+
+    QETableChanges changes;
+    ASSERT_DONE(table->verify(QEVerify::update, changes));
+    EXPECT_EQ(changes, (QETableChanges{.tableMoved = true, .fieldsAdded = true}));
+    EXPECT_STREQ(table->qualifierAt(0), L"elsewhere");
+    ASSERT_DONE(procedure->verify(QEVerify::update, changes));
+    EXPECT_FALSE(changes.tableGone);
+
+    m_server->execute("DROP TABLE elsewhere.moving; DROP FUNCTION doubled");
+    ASSERT_DONE(table->verify(QEVerify::compare, changes));
+    EXPECT_TRUE(changes.tableGone);
+    ASSERT_DONE(procedure->verify(QEVerify::compare, changes));
+    EXPECT_TRUE(changes.tableGone);
+}
+
 TEST_F(OdbcDriverTest, SaysWhyItCannotConnect)
 {
     const std::wstring logon = m_server->connectionText();

@@ -17,6 +17,9 @@ constexpr std::uint32_t writeFromStart = 0;
 // The size that a page has until its geometry says otherwise: US letter, in points.
 constexpr double defaultWidth = 612, defaultHeight = 792;
 
+// Bytes gathered beyond this are written before the page ends: a page of pictures may run to megabytes.
+constexpr std::size_t gatheringLimit = 256 * 1024;
+
 } // namespace
 
 PdfJob::PdfJob(const ExportOptionBlock* options) : m_range(options)
@@ -42,14 +45,30 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> PdfJob::encodeO
 cairo_status_t PdfJob::writeBytes(void* job, const unsigned char* data, unsigned int length)
 {
     auto& self = *static_cast<PdfJob*>(job);
-    if (!self.m_callbacks)
+    if (!self.m_callbacks || self.m_writeRefusal)
         return CAIRO_STATUS_WRITE_ERROR;
-    if (const std::int32_t answer =
-            self.m_callbacks->writeOutput(self.m_callbacks->context, outputFile, data, length)) {
-        self.m_writeRefusal = answer;
-        return CAIRO_STATUS_WRITE_ERROR;
+    try {
+        self.m_gathered.insert(self.m_gathered.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        return CAIRO_STATUS_NO_MEMORY;
     }
+    if (self.m_gathered.size() >= gatheringLimit && !self.writeGathered())
+        return CAIRO_STATUS_WRITE_ERROR;
     return CAIRO_STATUS_SUCCESS;
+}
+
+bool PdfJob::writeGathered()
+{
+    if (m_writeRefusal || !m_callbacks)
+        return false;
+    if (m_gathered.empty())
+        return true;
+    const std::int32_t answer = m_callbacks->writeOutput(m_callbacks->context, outputFile, m_gathered.data(),
+                                                         static_cast<std::uint32_t>(m_gathered.size()));
+    m_gathered.clear();
+    if (answer)
+        m_writeRefusal = answer;
+    return !answer;
 }
 
 ExportResult PdfJob::start(const ExportEngineCallbacks& callbacks)
@@ -78,7 +97,7 @@ ExportResult PdfJob::processPage(std::uint32_t, bool, std::span<const std::byte>
     PdfPageDrawer drawer(m_surface);
     if (!drawer.drawPage(records))
         return fail(drawer.errorText());
-    if (m_writeRefusal)
+    if (!writeGathered())
         return fail(outputRefusalText(m_writeRefusal, L"The PDF file could not be written."));
     ++m_pages;
     return ExportResult::ok;
@@ -94,7 +113,7 @@ ExportResult PdfJob::end()
     const cairo_status_t status = cairo_surface_status(m_surface);
     cairo_surface_destroy(m_surface);
     m_surface = nullptr;
-    if (m_writeRefusal || status != CAIRO_STATUS_SUCCESS)
+    if (!writeGathered() || status != CAIRO_STATUS_SUCCESS)
         return fail(outputRefusalText(m_writeRefusal, L"The PDF file could not be written."));
     return ExportResult::ok;
 }

@@ -1,11 +1,14 @@
 // PdfJob is one PDF export: it writes the pages that it is given, as they come, into output file 0 through the
-// engine's output callbacks, so that no page is held longer than it takes to draw it.
+// engine's output callbacks, so that no page is held longer than it takes to draw it. Cairo hands over its file in
+// pieces of a few bytes; they are gathered and written a page at a time.
 #pragma once
 
 #include "companions/export/common/FormatModule.h"
 #include "companions/export/common/PageRangeChoice.h"
 
 #include <cairo/cairo.h>
+
+#include <vector>
 
 namespace zentyr {
 
@@ -31,6 +34,8 @@ public:
 
 private:
     static cairo_status_t writeBytes(void* job, const unsigned char* data, unsigned int length);
+    /// Writes what cairo has handed over since the last time; false once a write has been refused.
+    bool writeGathered();
 
     PageRangeChoice m_range;
     ExportFormatJobEntry m_file;
@@ -40,6 +45,8 @@ private:
     cairo_surface_t* m_surface = nullptr;
     /// What the server answered the write that failed, 0 while none has.
     std::int32_t m_writeRefusal = 0;
+    /// Cairo's bytes not yet written, never more than a page's and the gathering's limit.
+    std::vector<unsigned char> m_gathered;
     std::uint32_t m_pages = 0;
 };
 

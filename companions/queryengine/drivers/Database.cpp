@@ -51,6 +51,14 @@ void makeNamesDistinct(std::vector<Column>& columns)
     }
 }
 
+std::vector<TableName> Database::listTablesOfKind(bool procedures)
+{
+    std::vector<TableName> tables = listTables();
+    std::erase_if(tables,
+                  [&](const TableName& table) { return (table.kind == QETableKind::storedProcedure) != procedures; });
+    return tables;
+}
+
 std::vector<Column> Database::describeTable(const TableName& table)
 {
     return describe(Statement(L"SELECT * FROM " + table.quoted(m_dialect)));

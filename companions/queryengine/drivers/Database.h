@@ -93,6 +93,9 @@ public:
 
     /// Where a plain name is in several schemas, the one that it most likely means comes first.
     virtual std::vector<TableName> listTables() { return {}; }
+    /// The stored procedures of `listTables`, in its order, or all its other tables: a server that lists the two
+    /// apart is asked for the one only.
+    virtual std::vector<TableName> listTablesOfKind(bool procedures);
     /// The database of the server that the tables are in, which a name may give before the table's; empty where the
     /// server has no such name.
     virtual std::wstring catalogue() { return {}; }

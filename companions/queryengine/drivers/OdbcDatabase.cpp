@@ -211,15 +211,28 @@ std::shared_ptr<OdbcDatabase> OdbcDatabase::available()
 
 std::vector<TableName> OdbcDatabase::listTables()
 {
+    return listTables(true, true);
+}
+
+std::vector<TableName> OdbcDatabase::listTablesOfKind(bool procedures)
+{
+    // A server's own functions are counted in thousands, and a table is never among them.
+    return listTables(!procedures, procedures);
+}
+
+std::vector<TableName> OdbcDatabase::listTables(bool wantsTables, bool wantsProcedures)
+{
     OdbcStatement statement(available());
     std::vector<TableName> tables;
-    statement.check(SQLTablesW(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
-    for (const auto& row : statement.readTexts(tableRemarksColumn + 1))
-        tables.push_back(
-            {row[schemaColumn], row[nameColumn], kindOfTable(row[tableTypeColumn]), row[tableRemarksColumn]});
+    if (wantsTables) {
+        statement.check(SQLTablesW(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0));
+        for (const auto& row : statement.readTexts(tableRemarksColumn + 1))
+            tables.push_back(
+                {row[schemaColumn], row[nameColumn], kindOfTable(row[tableTypeColumn]), row[tableRemarksColumn]});
+    }
 
     // A driver without stored procedures may refuse the question.
-    if (SQL_SUCCEEDED(SQLProceduresW(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0))) {
+    if (wantsProcedures && SQL_SUCCEEDED(SQLProceduresW(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0))) {
         for (const auto& row : statement.readTexts(procedureRemarksColumn + 1)) {
             // Some servers append ";1" to the name, and do not take it back in quotes.
             const std::wstring& name = row[nameColumn];

@@ -43,6 +43,7 @@ public:
 
     bool isLost() const override { return m_lost; }
     std::vector<TableName> listTables() override;
+    std::vector<TableName> listTablesOfKind(bool procedures) override;
     std::wstring catalogue() override;
     std::vector<Column> describeTable(const TableName& table) override;
     std::vector<ProcedureParameter> describeProcedure(const TableName& procedure) override;
@@ -78,6 +79,7 @@ private:
     Diagnosis diagnose(SQLSMALLINT type, SQLHANDLE handle) const;
     std::wstring masked(std::wstring message) const;
     std::wstring textInformation(SQLUSMALLINT which) const;
+    std::vector<TableName> listTables(bool tables, bool procedures);
 
     template <class Number>
     Number information(SQLUSMALLINT which) const;

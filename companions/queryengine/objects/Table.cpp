@@ -261,9 +261,7 @@ void Table::update(QETableChanges& changes)
 {
     const std::shared_ptr<Database> source = database();
     if (kind() != QETableKind::command) {
-        std::vector<TableName> tables = source->listTables();
-        const auto isProcedure = [](const TableName& table) { return table.kind == QETableKind::storedProcedure; };
-        std::erase_if(tables, [&](const TableName& table) { return isProcedure(table) != isProcedure(m_location); });
+        const std::vector<TableName> tables = source->listTablesOfKind(m_location.kind == QETableKind::storedProcedure);
 
         const TableName* found = findQualifiedTableName(tables, m_qualifiedName, m_location.kind);
         found = found ? found : findTableName(tables, m_location.name, m_location.kind);

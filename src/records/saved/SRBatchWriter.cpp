@@ -18,7 +18,8 @@ Status SRBatchWriter::start()
 
     m_workEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     m_stopEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!m_workEvent || !m_stopEvent)
+    m_takenEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!m_workEvent || !m_stopEvent || !m_takenEvent)
         return reportError(Status::memoryFull);
     m_priorityRaised = false;
 
@@ -26,6 +27,7 @@ Status SRBatchWriter::start()
     if (!m_thread) {
         m_workEvent.reset();
         m_stopEvent.reset();
+        m_takenEvent.reset();
         return reportError(Status::memoryFull);
     }
     return Status::ok;
@@ -40,6 +42,7 @@ void SRBatchWriter::stop()
     m_thread.reset();
     m_workEvent.reset();
     m_stopEvent.reset();
+    m_takenEvent.reset();
     m_priorityRaised = false;
 }
 
@@ -133,7 +136,8 @@ std::size_t SRBatchWriter::getPendingBytes() const
 
 Status SRBatchWriter::waitOnThread()
 {
-    if (!m_thread || WaitForSingleObject(m_thread.get(), producerWaitMilliseconds) == WAIT_OBJECT_0) {
+    const HANDLE waited[] = {m_thread.get(), m_takenEvent.get()};
+    if (!m_thread || WaitForMultipleObjects(2, waited, FALSE, producerWaitMilliseconds) == WAIT_OBJECT_0) {
         // The writer has gone with batches still queued; a failure it kept tells more than the bare fact.
         RETURN_IF_ERROR(takeWriteFailure());
         return reportError(Status::notSupported);
@@ -198,6 +202,7 @@ DWORD SRBatchWriter::loop()
                 Status none = Status::ok;
                 m_writeFailure.compare_exchange_strong(none, status);
             }
+            SetEvent(m_takenEvent.get());
             continue;
         }
 

@@ -64,7 +64,7 @@ public:
     static constexpr std::size_t throttleBatchCount = 3;
     /// The writer looks at its stop event at least this often, even without work.
     static constexpr DWORD idleWaitMilliseconds = 200;
-    /// The producer's step while it waits for the writer.
+    /// The longest step of the producer's wait for the writer, which also ends when the writer has taken a batch.
     static constexpr DWORD producerWaitMilliseconds = 20;
 
     /// The client must outlive the writer.
@@ -102,7 +102,7 @@ public:
 private:
     Status start();
     Status throttle();
-    /// Waits a step on the thread; Status::notSupported if it has ended.
+    /// Waits a step on the thread, or until it has taken a batch; Status::notSupported if it has ended.
     Status waitOnThread();
     Status takeWriteFailure();
 
@@ -118,6 +118,9 @@ private:
     KernelHandle m_thread;
     KernelHandle m_workEvent;
     KernelHandle m_stopEvent;
+    /// Set by the writer each time it has taken a batch off the queue, written or not, so that a waiting producer
+    /// looks again at once rather than at the end of its step.
+    KernelHandle m_takenEvent;
 
     /// Guards the queue, and the resetting of the work event.
     mutable std::mutex m_queueLock;

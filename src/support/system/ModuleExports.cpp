@@ -2,6 +2,7 @@
 
 #include "framework/Handles.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,11 @@ constexpr std::size_t exportDirectoryEnd =
 // An export table larger than this is taken for damage: the names of a module's functions take a few kilobytes.
 constexpr DWORD exportTableLimit = 16 * 1024 * 1024;
 
-// The file, read at offsets that are checked against its size.
+// The headers of a module and its section table lie within this many bytes at its start.
+constexpr std::size_t headLength = 4096;
+
+// The file, read at offsets that are checked against its size. Its head is read once, in one piece: each read of a
+// file costs a call into the system, and the headers would take three.
 class ModuleFile
 {
 public:
@@ -33,19 +38,23 @@ public:
                              FILE_ATTRIBUTE_NORMAL, nullptr))
     {
         LARGE_INTEGER size{};
-        if (m_file && GetFileSizeEx(m_file.get(), &size) && size.QuadPart > 0)
-            m_size = static_cast<std::uint64_t>(size.QuadPart);
+        if (!m_file || !GetFileSizeEx(m_file.get(), &size) || size.QuadPart <= 0)
+            return;
+        m_size = static_cast<std::uint64_t>(size.QuadPart);
+        std::vector<char> head(static_cast<std::size_t>(std::min<std::uint64_t>(m_size, headLength)));
+        if (readFile(0, head.data(), head.size()))
+            m_head = std::move(head);
     }
 
     bool read(std::uint64_t offset, void* into, std::size_t size) const
     {
         if (offset > m_size || size > m_size - offset || size > MAXDWORD)
             return false;
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        DWORD got = 0;
-        return ReadFile(m_file.get(), into, static_cast<DWORD>(size), &got, &at) && got == size;
+        if (offset + size <= m_head.size()) {
+            std::memcpy(into, m_head.data() + offset, size);
+            return true;
+        }
+        return readFile(offset, into, size);
     }
 
     template <class Item>
@@ -55,8 +64,19 @@ public:
     }
 
 private:
+    bool readFile(std::uint64_t offset, void* into, std::size_t size) const
+    {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        return ReadFile(m_file.get(), into, static_cast<DWORD>(size), &got, &at) && got == size;
+    }
+
     KernelHandle m_file;
     std::uint64_t m_size = 0;
+    /// The first bytes of the file, empty when they could not be read.
+    std::vector<char> m_head;
 };
 
 // Where the bytes of the image at a relative address lie in the file: in the raw data of the section that holds them.

@@ -50,24 +50,37 @@ void appendNumber(double hundredths, std::wstring& text)
     const bool negative = hundredths < 0;
     const double magnitude = std::abs(hundredths);
     char digits[scientificRoom];
-    char* last = digits;
-    int exponent = 0;
-    // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged.
+    // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged. Whole
+    // hundredths, as most amounts and every whole number are, are the units, then the cents without a trailing zero.
     if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::uint64_t>(magnitude) : 0;
         magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
-        last = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-        exponent = static_cast<int>(last - digits) - 1;
-    } else {
-        // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude,
-                                                std::chars_format::scientific, significantDigits - 1);
-        if (error != std::errc())
-            return;
-        char* const mark = std::find(digits, end, 'e');
-        std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
-        std::memmove(digits + 1, digits + 2, static_cast<std::size_t>(mark - digits - 2));
-        last = mark - 1;
+        constexpr std::uint64_t hundred = 100;
+        constexpr unsigned ten = 10;
+        const auto cents = static_cast<unsigned>(whole % hundred);
+        wchar_t shown[scientificRoom];
+        wchar_t* at = shown;
+        if (negative)
+            *at++ = L'-';
+        at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, whole / hundred).ptr, at);
+        if (cents != 0) {
+            *at++ = L'.';
+            *at++ = static_cast<wchar_t>(L'0' + cents / ten);
+            if (cents % ten != 0)
+                *at++ = static_cast<wchar_t>(L'0' + cents % ten);
+        }
+        text.append(shown, static_cast<std::size_t>(at - shown));
+        return;
     }
+    // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::scientific, significantDigits - 1);
+    if (error != std::errc())
+        return;
+    char* const mark = std::find(digits, end, 'e');
+    int exponent = 0;
+    std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
+    std::memmove(digits + 1, digits + 2, static_cast<std::size_t>(mark - digits - 2));
+    char* last = mark - 1;
     while (last > digits + 1 && last[-1] == '0')
         --last;
     // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own. The

@@ -37,13 +37,12 @@ constexpr std::size_t scientificRoom = 32;
 /// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), rounded to the
 /// significant digits and with no trailing zeros after the point: 247351.02 hundredths read 2473.5102, and the
 /// average 911.421810815720335 hundredths reads 9.1142181081572. The rounding is done on the hundredths' own
-/// digits, before the point moves, so that the division by a hundred adds no binary digits of its own. Written in
-/// place of the text, which keeps its room from one value to the next.
-void putNumber(double hundredths, std::wstring& text)
+/// digits, before the point moves, so that the division by a hundred adds no binary digits of its own. Appended in
+/// place at the text's end, which keeps its room from one value to the next.
+void appendNumber(double hundredths, std::wstring& text)
 {
-    text.clear();
     if (hundredths == 0) {
-        text = L"0";
+        text += L'0';
         return;
     }
     if (!std::isfinite(hundredths))
@@ -51,24 +50,37 @@ void putNumber(double hundredths, std::wstring& text)
     const bool negative = hundredths < 0;
     const double magnitude = std::abs(hundredths);
     char digits[scientificRoom];
-    char* last = digits;
-    int exponent = 0;
-    // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged.
+    // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged. Whole
+    // hundredths, as most amounts and every whole number are, are the units, then the cents without a trailing zero.
     if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::uint64_t>(magnitude) : 0;
         magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
-        last = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-        exponent = static_cast<int>(last - digits) - 1;
-    } else {
-        // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude,
-                                                std::chars_format::scientific, significantDigits - 1);
-        if (error != std::errc())
-            return;
-        char* const mark = std::find(digits, end, 'e');
-        std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
-        std::memmove(digits + 1, digits + 2, static_cast<std::size_t>(mark - digits - 2));
-        last = mark - 1;
+        constexpr std::uint64_t hundred = 100;
+        constexpr unsigned ten = 10;
+        const auto cents = static_cast<unsigned>(whole % hundred);
+        wchar_t shown[scientificRoom];
+        wchar_t* at = shown;
+        if (negative)
+            *at++ = L'-';
+        at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, whole / hundred).ptr, at);
+        if (cents != 0) {
+            *at++ = L'.';
+            *at++ = static_cast<wchar_t>(L'0' + cents / ten);
+            if (cents % ten != 0)
+                *at++ = static_cast<wchar_t>(L'0' + cents % ten);
+        }
+        text.append(shown, static_cast<std::size_t>(at - shown));
+        return;
     }
+    // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::scientific, significantDigits - 1);
+    if (error != std::errc())
+        return;
+    char* const mark = std::find(digits, end, 'e');
+    int exponent = 0;
+    std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
+    std::memmove(digits + 1, digits + 2, static_cast<std::size_t>(mark - digits - 2));
+    char* last = mark - 1;
     while (last > digits + 1 && last[-1] == '0')
         --last;
     // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own. The
@@ -77,8 +89,9 @@ void putNumber(double hundredths, std::wstring& text)
     const auto count = static_cast<int>(last - digits);
     const int places = integerDigits <= 0 ? 2 - integerDigits + count
                                           : std::max(count, integerDigits) + (count > integerDigits ? 1 : 0);
-    text.resize(static_cast<std::size_t>(places + (negative ? 1 : 0)));
-    wchar_t* out = text.data();
+    const std::size_t start = text.size();
+    text.resize(start + static_cast<std::size_t>(places + (negative ? 1 : 0)));
+    wchar_t* out = text.data() + start;
     if (negative)
         *out++ = L'-';
     if (integerDigits <= 0) {
@@ -96,13 +109,13 @@ void putNumber(double hundredths, std::wstring& text)
 }
 
 template <class Integer>
-void putInteger(const void* bytes, std::wstring& text)
+void appendInteger(const void* bytes, std::wstring& text)
 {
     Integer value;
     std::memcpy(&value, bytes, sizeof value);
     char digits[std::numeric_limits<Integer>::digits10 + 3];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.assign(digits, end);
+    text.append(digits, end);
 }
 
 /// Room for a year-month-day or an hours:minutes:seconds.
@@ -808,40 +821,49 @@ ExportResult RecordFormatJob::pageCountText(const FieldObjectRecord& field, bool
 ExportResult RecordFormatJob::plainText(const FieldObjectRecord& field, std::wstring& text)
 {
     text.clear();
+    return appendPlainText(field, text);
+}
+
+ExportResult RecordFormatJob::appendPlainText(const FieldObjectRecord& field, std::wstring& text)
+{
     const void* value = nullptr;
     // A plain value is written whether or not it repeats the record before, so the server is not asked.
     if (m_callbacks->getFieldValue(m_callbacks->context, &field, &value, nullptr) != ok)
         return fail(L"The server could not give the value of a field.");
-    if (!value || !field.field)
-        return ExportResult::ok;
-    plainValueText(*field.field, value, text);
+    if (value && field.field)
+        appendPlainValueText(*field.field, value, text);
     return ExportResult::ok;
 }
 
 void RecordFormatJob::plainValueText(const FieldRecord& field, const void* value, std::wstring& text)
 {
     text.clear();
+    appendPlainValueText(field, value, text);
+}
+
+void RecordFormatJob::appendPlainValueText(const FieldRecord& field, const void* value, std::wstring& text)
+{
     if (!value)
         return;
-    // Each case writes into the text in place, so that a walk over the records keeps one text's room.
+    // Each case appends in place, so that a walk over the records keeps one text's room.
     double number = 0;
     std::int32_t whole = 0;
     switch (static_cast<ExportValueType>(field.valueType)) {
-    case ExportValueType::int8: putInteger<std::int8_t>(value, text); break;
-    case ExportValueType::uint8: putInteger<std::uint8_t>(value, text); break;
-    case ExportValueType::int16: putInteger<std::int16_t>(value, text); break;
-    case ExportValueType::uint16: putInteger<std::uint16_t>(value, text); break;
-    case ExportValueType::int32: putInteger<std::int32_t>(value, text); break;
-    case ExportValueType::uint32: putInteger<std::uint32_t>(value, text); break;
+    case ExportValueType::int8: appendInteger<std::int8_t>(value, text); break;
+    case ExportValueType::uint8: appendInteger<std::uint8_t>(value, text); break;
+    case ExportValueType::int16: appendInteger<std::int16_t>(value, text); break;
+    case ExportValueType::uint16: appendInteger<std::uint16_t>(value, text); break;
+    case ExportValueType::int32: appendInteger<std::int32_t>(value, text); break;
+    case ExportValueType::uint32: appendInteger<std::uint32_t>(value, text); break;
     case ExportValueType::number:
     case ExportValueType::currency:
         std::memcpy(&number, value, sizeof number);
-        putNumber(number, text);
+        appendNumber(number, text);
         break;
     case ExportValueType::boolean: {
         std::uint16_t flag = 0;
         std::memcpy(&flag, value, sizeof flag);
-        text = flag ? L"True" : L"False";
+        text += flag ? L"True" : L"False";
         break;
     }
     case ExportValueType::date:
@@ -855,15 +877,16 @@ void RecordFormatJob::plainValueText(const FieldRecord& field, const void* value
     case ExportValueType::dateTime: {
         std::int32_t parts[2] = {};
         std::memcpy(parts, value, sizeof parts);
+        const std::size_t start = text.size();
         appendDate(parts[0], text);
-        if (!text.empty()) {
+        if (text.size() > start) {
             text += L' ';
             appendTime(parts[1], text);
         }
         break;
     }
     case ExportValueType::string:
-    case ExportValueType::memo: text = static_cast<const wchar_t*>(value); break;
+    case ExportValueType::memo: text += static_cast<const wchar_t*>(value); break;
     }
 }
 

@@ -122,8 +122,11 @@ protected:
     /// The value in a plain form: numbers in full with a point and no grouping, dates as year-month-day, times as
     /// hours:minutes:seconds; empty for no value.
     ExportResult plainText(const FieldObjectRecord& field, std::wstring& text);
+    /// The plain form of the field's value, appended to `text`.
+    ExportResult appendPlainText(const FieldObjectRecord& field, std::wstring& text);
     /// A value of the field in that plain form.
     static void plainValueText(const FieldRecord& field, const void* value, std::wstring& text);
+    static void appendPlainValueText(const FieldRecord& field, const void* value, std::wstring& text);
 
     /// How a cross-tab's cells are read: row by row, the column headings first, one text a column (a summarized
     /// field of a column has a column of its own). What the grid suppresses is left out: its rows, and the columns

@@ -171,20 +171,25 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
             section = column.section;
             sectionShown = !section || isSectionShown(*section);
         }
+        if (index > 0)
+            m_row += m_separator;
+        const bool shown = sectionShown && isObjectShown(*column.object);
+        // A value that cannot call for quotes is written straight onto the row.
+        if (kind.plain) {
+            if (shown)
+                if (const ExportResult result = appendPlainText(*column.field, m_row); result != ExportResult::ok)
+                    return result;
+            continue;
+        }
         value.clear();
-        if (sectionShown && isObjectShown(*column.object))
+        if (shown)
             if (const ExportResult result =
                     kind.pageCount   ? pageCountText(*column.field, *kind.pageCount, 1, 1, kind.formatted, value)
                     : kind.formatted ? reportText(*column.field, value)
                                      : plainText(*column.field, value);
                 result != ExportResult::ok)
                 return result;
-        if (index > 0)
-            m_row += m_separator;
-        if (kind.plain)
-            m_row += value;
-        else
-            appendQuoted(value, kind.isText, m_row);
+        appendQuoted(value, kind.isText, m_row);
     }
     m_row += L"\r\n";
     return write(m_row);

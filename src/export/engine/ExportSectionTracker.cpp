@@ -4,6 +4,8 @@
 #include "export/DSExportFormatLibrary.h"
 #include "export/engine/ExportModelRecords.h"
 #include "export/sinks/DSPageGeneratorSink.h"
+#include "fields/FieldKind.h"
+#include "fields/RDFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "model/areas/RDArea.h"
 #include "model/areas/RDSection.h"
@@ -39,9 +41,11 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
         RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, window));
     RefPtr<const RDSectionOptionsInstance> options;
     RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(&window, options));
-    // Reading the values of the section's fields runs the formulas that are evaluated while printing. A value that
-    // lies in the record's blocks runs nothing, and is left to the module's own reading. What the record's buffer
-    // says of each field holds for every record read through the same source: it is asked once a section.
+    // Reading the values of the section's fields runs the formulas that are evaluated while printing, the summaries
+    // and the running totals. A value that the record keeps runs nothing, whether it lies in the record's blocks or
+    // comes with more (a long text beside the record, the default of a null): it is left to the module's own reading,
+    // which does the same work if it asks for the value. What the record's buffer says of each field holds for every
+    // record read through the same source: it is asked once a section.
     const std::size_t count = section.getObjectCount();
     SectionFields* known = nullptr;
     const DSRecordBuffer* record = window.current();
@@ -49,7 +53,7 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
         known = &m_sectionFields[&section];
         if (known->source != record->getDataSource() || known->fields.size() != count) {
             known->source = record->getDataSource();
-            known->fields.assign(count, {nullptr, BlocksReading::runsSomething});
+            known->fields.assign(count, {});
         }
     }
     for (std::size_t index = 0; index < count; ++index) {
@@ -58,10 +62,17 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
             continue;
         const BlocksReading* reading = nullptr;
         if (known) {
-            std::pair<RDFieldDefinition*, BlocksReading>& entry = known->fields[index];
-            if (entry.first != field)
-                entry = {field, record->blocksReadingOf(*field)};
-            reading = &entry.second;
+            SectionField& entry = known->fields[index];
+            if (entry.field != field) {
+                const FieldKind kind = field->getFieldKind();
+                entry.field = field;
+                entry.reading = record->blocksReadingOf(*field);
+                entry.runsSomething = kind == FieldKind::parameter || kind == FieldKind::runningTotal ||
+                                      entry.reading == BlocksReading::runsSomething;
+            }
+            if (!entry.runsSomething)
+                continue;
+            reading = &entry.reading;
         }
         if (!window.readsCurrentBlocksAlone(*field, reading)) {
             FieldValueRef value;

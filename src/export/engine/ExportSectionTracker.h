@@ -81,12 +81,20 @@ private:
     /// Set while the module is in sections other than the details: no duplicate flag is worked out there.
     bool m_outsideDetails = false;
     bool m_detailsEnded = false;
+    /// What the current record's buffer said of the field of an object.
+    struct SectionField
+    {
+        RDFieldDefinition* field = nullptr;
+        BlocksReading reading = BlocksReading::runsSomething;
+        /// Reading the field may run something (a formula, a summary, a running total): the section reads it.
+        bool runsSomething = true;
+    };
     /// For each section evaluated: what the current record's buffer said of the field of each of its objects, for
     /// the records read through `source`.
     struct SectionFields
     {
         const RecordBufferSource* source = nullptr;
-        std::vector<std::pair<RDFieldDefinition*, BlocksReading>> fields;
+        std::vector<SectionField> fields;
     };
     mutable std::unordered_map<const RDSection*, SectionFields> m_sectionFields;
     /// For each subreport of a view's section: the shared variables that it starts with, or null.

@@ -328,13 +328,19 @@ TEST(SortingCursor, OrdersRowsThatComeInTheirOrderBeyondTheValuesOfTheFirstRun)
     EXPECT_GT(sorting.spilledRuns(), 10);
 }
 
+/// Rows of one number each, from 0 upwards.
+std::vector<HeldRow> numberRows(std::int64_t count)
+{
+    std::vector<HeldRow> rows(static_cast<std::size_t>(count));
+    for (std::int64_t number = 0; number < count; ++number)
+        rows[static_cast<std::size_t>(number)].cells = {QECell{.kind = QECellKind::integer, .integer = number}};
+    return rows;
+}
+
 TEST(SortingCursor, HoldsNoMoreThanARunsMemoryToMergeHoweverManyRunsWentToFiles)
 {
     // Numbers by their last digit, downwards; ties keep the order in which they came.
     constexpr std::int64_t count = 3000;
-    std::vector<HeldRow> rows(count);
-    for (std::int64_t number = 0; number < count; ++number)
-        rows[number].cells = {QECell{.kind = QECellKind::integer, .integer = number}};
     std::vector<std::int64_t> expected(count);
     std::iota(expected.begin(), expected.end(), 0);
     std::ranges::stable_sort(expected, std::greater{}, [](std::int64_t number) { return number % 10; });
@@ -352,20 +358,89 @@ TEST(SortingCursor, HoldsNoMoreThanARunsMemoryToMergeHoweverManyRunsWentToFiles)
         }
         std::unique_ptr<Cursor> source;
     };
-    GivenDatabase database(rows, 1);
+    GivenDatabase database(numberRows(count), 1);
     constexpr std::size_t runBytes = 4096;
     constexpr std::size_t width = 4;
     qe::SortingCursor sorting(std::make_unique<LastDigit>(database.open({})),
                               Ordering{.columns = {0, 1}, .keys = {{0, QEValueType::number, true}}}, runBytes, width);
     std::vector<std::int64_t> sorted;
-    std::size_t mostHeld = 0;
-    while (sorting.next()) {
+    while (sorting.next())
         sorted.push_back(sorting.row()[1].integer);
-        mostHeld = std::max(mostHeld, sorting.mergeBufferBytes());
-    }
     EXPECT_GT(sorting.spilledRuns(), width * width);
-    EXPECT_LE(mostHeld, runBytes);
+    EXPECT_GT(sorting.mostMergeBufferBytes(), 0u);
+    EXPECT_LE(sorting.mostMergeBufferBytes(), runBytes);
     EXPECT_EQ(sorted, expected);
+}
+
+TEST(SortingCursor, StopsItsThreadsWhereItIsLeftWhileRunsAreWrittenOrMerged)
+{
+    GivenDatabase database(numberRows(3000), 1);
+    const Ordering downwards{.columns = {0}, .keys = {{0, QEValueType::number, true}}};
+    // Left after a few rows of the merge, and before reading at all.
+    for (const int rowsRead : {5, 0}) {
+        SCOPED_TRACE(rowsRead);
+        qe::SortingCursor sorting(database.open({}), downwards, 4096, 4);
+        for (int row = 0; row < rowsRead; ++row) {
+            ASSERT_TRUE(sorting.next());
+            EXPECT_EQ(sorting.row()[0].integer, 2999 - row);
+        }
+    }
+    // Left by a source that fails while a run is on its way to a file.
+    struct FailsLate final : public Cursor
+    {
+        explicit FailsLate(std::unique_ptr<Cursor> source) : Cursor(1), source(std::move(source)) {}
+        bool next() override
+        {
+            if (!source->next())
+                throw qe::EngineError{QEResult::rowsetFailed, L"The server went away."};
+            m_row[0] = source->row()[0];
+            return true;
+        }
+        std::unique_ptr<Cursor> source;
+    };
+    qe::SortingCursor failing(std::make_unique<FailsLate>(database.open({})), downwards, 4096, 4);
+    try {
+        failing.next();
+        ADD_FAILURE() << "The source's failure was lost.";
+    } catch (const qe::EngineError& error) {
+        EXPECT_EQ(error.description, L"The server went away.");
+    }
+}
+
+TEST(SortingCursor, FailsWhereARunCannotGoToAFile)
+{
+    // Every temporary file is made in a folder that is not there.
+    struct TemporaryFolder
+    {
+        explicit TemporaryFolder(const wchar_t* folder)
+        {
+            for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+                wchar_t value[MAX_PATH] = {};
+                const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+                before.emplace_back(name, length ? std::optional<std::wstring>(value) : std::nullopt);
+                SetEnvironmentVariableW(name, folder);
+            }
+        }
+        ~TemporaryFolder()
+        {
+            for (const auto& [name, value] : before)
+                SetEnvironmentVariableW(name, value ? value->c_str() : nullptr);
+        }
+        std::vector<std::pair<const wchar_t*, std::optional<std::wstring>>> before;
+    };
+    GivenDatabase database(numberRows(3000), 1);
+    const TemporaryFolder missing(L"C:\\no such folder of the sort");
+    qe::SortingCursor sorting(database.open({}), Ordering{.columns = {0}, .keys = {{0, QEValueType::number, true}}},
+                              4096);
+    try {
+        sorting.next();
+        ADD_FAILURE() << "The rows were handed on without the runs that did not reach a file.";
+    } catch (const qe::EngineError& error) {
+        EXPECT_EQ(error.result, QEResult::rowsetFailed);
+        EXPECT_TRUE(error.description.starts_with(
+            L"The rows cannot be sorted: a temporary file cannot be written or read (error "))
+            << error.description;
+    }
 }
 
 TEST(SortingCursor, FailsAsTheScratchDatabaseDoesOnAValueThatItsColumnCannotCompare)

@@ -17,7 +17,8 @@ namespace {
 
 } // namespace
 
-SortRunFile::SortRunFile(std::size_t readPieceBytes) : m_readPieceBytes(readPieceBytes)
+SortRunFile::SortRunFile(std::size_t readPieceBytes, ReadMemory& memory)
+    : m_readPieceBytes(readPieceBytes), m_readMemory(memory)
 {
     wchar_t folder[MAX_PATH + 1];
     wchar_t path[MAX_PATH];
@@ -34,6 +35,18 @@ SortRunFile::SortRunFile(std::size_t readPieceBytes) : m_readPieceBytes(readPiec
         throwFileFailure();
     }
     m_writing = std::make_unique_for_overwrite<std::byte[]>(writeBufferBytes);
+}
+
+SortRunFile::~SortRunFile()
+{
+    releaseBuffer();
+}
+
+void SortRunFile::releaseBuffer()
+{
+    m_readMemory.remove(m_buffer.size());
+    std::vector<std::byte>().swap(m_buffer);
+    m_start = m_end = 0;
 }
 
 void SortRunFile::append(std::uint64_t code, const std::byte* record, std::size_t size)
@@ -90,16 +103,18 @@ bool SortRunFile::ensure(std::size_t bytes)
     std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
     m_end -= m_start;
     m_start = 0;
-    if (m_buffer.size() < std::max(bytes, m_readPieceBytes))
-        m_buffer.resize(std::max(bytes, m_readPieceBytes));
+    if (const std::size_t size = std::max(bytes, m_readPieceBytes); m_buffer.size() < size) {
+        const std::size_t before = m_buffer.size();
+        m_buffer.resize(size);
+        m_readMemory.add(size - before);
+    }
     while (m_end < bytes) {
         DWORD read = 0;
         const auto room = static_cast<DWORD>(std::min<std::size_t>(m_buffer.size() - m_end, 1u << 30));
         if (!ReadFile(m_file.get(), m_buffer.data() + m_end, room, &read, nullptr))
             throwFileFailure();
         if (read == 0) {
-            std::vector<std::byte>().swap(m_buffer);
-            m_start = m_end = 0;
+            releaseBuffer();
             return false;
         }
         m_end += read;

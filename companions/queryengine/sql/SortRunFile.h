@@ -6,6 +6,7 @@
 
 #include "framework/Handles.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,32 @@ namespace zentyr::qe {
 class SortRunFile
 {
 public:
+    /// The memory that the buffers of reading of some files hold, now and at most; safe to ask from any thread.
+    class ReadMemory
+    {
+    public:
+        void add(std::size_t bytes)
+        {
+            const std::size_t now = m_now.fetch_add(bytes) + bytes;
+            std::size_t most = m_most.load();
+            while (now > most && !m_most.compare_exchange_weak(most, now)) {
+            }
+        }
+        void remove(std::size_t bytes) { m_now.fetch_sub(bytes); }
+        std::size_t most() const { return m_most.load(); }
+
+    private:
+        std::atomic<std::size_t> m_now = 0;
+        std::atomic<std::size_t> m_most = 0;
+    };
+
     /// Creates the file in the system's temporary folder; throws if it cannot. It is read in pieces of
-    /// `readPieceBytes`, or of a record where one is larger.
-    explicit SortRunFile(std::size_t readPieceBytes);
+    /// `readPieceBytes`, or of a record where one is larger, and its buffer of reading is counted in `memory`, which
+    /// outlives it.
+    SortRunFile(std::size_t readPieceBytes, ReadMemory& memory);
+    ~SortRunFile();
+    SortRunFile(const SortRunFile&) = delete;
+    SortRunFile& operator=(const SortRunFile&) = delete;
 
     void append(std::uint64_t code, const std::byte* record, std::size_t size);
     /// Ends the writing; the first record is read next.
@@ -26,9 +50,6 @@ public:
 
     /// Reads the next record; false at the end. The record lasts until the next call.
     bool next(std::uint64_t& code, const std::byte*& record, std::size_t& size);
-
-    /// The memory of its buffer.
-    std::size_t bufferBytes() const { return m_buffer.capacity() + (m_writing ? writeBufferBytes : 0); }
 
 private:
     /// Before each record: its size and its code, and room that keeps the records as aligned as in memory.
@@ -40,9 +61,12 @@ private:
     void writeOut(const std::byte* bytes, std::size_t size);
     /// Makes `bytes` more bytes readable at the reading place; false at the end of the file.
     bool ensure(std::size_t bytes);
+    /// Gives back the buffer of reading.
+    void releaseBuffer();
 
     KernelHandle m_file;
     std::size_t m_readPieceBytes;
+    ReadMemory& m_readMemory;
     /// The records appended and not yet written, up to m_end; given back at the rewind.
     std::unique_ptr<std::byte[]> m_writing;
     /// The records read and not yet handed on, from m_start to m_end.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -63,41 +64,47 @@ SortingCursor::SortingCursor(std::unique_ptr<Cursor> source, Ordering ordering, 
       m_mergeWidth(std::max<std::size_t>(mergeWidth, 2))
 {}
 
-std::size_t SortingCursor::mergeBufferBytes() const
+SortingCursor::~SortingCursor()
 {
-    std::size_t bytes = 0;
-    for (const auto& file : m_files)
-        bytes += file->bufferBytes();
-    return bytes;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_stopping = true;
+    }
+    m_batchSignal.notify_all();
+    m_spillSignal.notify_all();
+    if (m_mergeThread.joinable())
+        m_mergeThread.join();
+    if (m_spillThread.joinable())
+        m_spillThread.join();
 }
 
 std::byte* SortingCursor::place(std::size_t size)
 {
     if (size > blockBytes)
-        return m_largeBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+        return m_run.largeBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
     if (m_blockUsed + size > blockBytes) {
         // The blocks of the runs before are used again, so that each run does not take its memory from the system
         // anew.
-        if (m_blocksInUse == m_blocks.size())
-            m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes));
+        if (m_blocksInUse == m_run.blocks.size())
+            m_run.blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes));
         ++m_blocksInUse;
         m_blockUsed = 0;
     }
-    std::byte* record = m_blocks[m_blocksInUse - 1].get() + m_blockUsed;
+    std::byte* record = m_run.blocks[m_blocksInUse - 1].get() + m_blockUsed;
     m_blockUsed += size;
     return record;
 }
 
-void SortingCursor::codeFirstRun()
+void SortingCursor::codeFirstRun(std::vector<Entry>& entries)
 {
     // Each key's distinct values among the first run's records, in their order, fix the codes of every record.
     KeyValues found;
     std::vector<std::span<const std::byte>> ordered;
     std::vector<std::uint32_t> codeOfValue;
     const std::size_t keys = m_form.keyCount();
-    std::vector<std::uint32_t> codes(m_entries.size() * keys);
+    std::vector<std::uint32_t> codes(entries.size() * keys);
     for (std::size_t key = 0; key < keys; ++key) {
-        found.find(m_form, m_entries, key);
+        found.find(m_form, entries, key);
         ordered.clear();
         for (const std::uint32_t value : found.order)
             ordered.push_back(found.values[value]);
@@ -105,39 +112,38 @@ void SortingCursor::codeFirstRun()
         codeOfValue.resize(found.values.size());
         for (std::size_t place = 0; place < found.order.size(); ++place)
             codeOfValue[found.order[place]] = codeOfPlace[place];
-        for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        for (std::size_t index = 0; index < entries.size(); ++index) {
             const std::uint32_t value = found.valueOf[index];
             codes[index * keys + key] = value == KeyValues::null ? 0 : codeOfValue[value];
         }
     }
-    for (std::size_t index = 0; index < m_entries.size(); ++index)
-        m_entries[index].code = m_form.codeOf(std::span(codes).subspan(index * keys, keys));
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        entries[index].code = m_form.codeOf(std::span(codes).subspan(index * keys, keys));
 }
 
-void SortingCursor::sortEntries()
+void SortingCursor::sortEntries(Run& run) const
 {
-    if (!m_form.codesFixed())
-        codeFirstRun();
+    std::vector<Entry>& entries = run.entries;
     const auto byRecords = [&](const Entry& left, const Entry& right) {
         return m_form.compare(left.code, left.record, right.code, right.record) < 0;
     };
     const int lowest = m_form.lowestCodeBit();
     if (std::numeric_limits<std::uint64_t>::digits - lowest > radixBitsMost) {
-        std::ranges::stable_sort(m_entries, byRecords);
+        std::ranges::stable_sort(entries, byRecords);
         return;
     }
-    sortByCodes(lowest);
+    sortByCodes(run, lowest);
     // Records that their codes leave tied, where they do not decide alone, go in the order of their keys.
-    for (auto start = m_entries.begin(); start != m_entries.end();) {
+    for (auto start = entries.begin(); start != entries.end();) {
         const auto end =
-            std::find_if(start + 1, m_entries.end(), [&](const Entry& entry) { return entry.code != start->code; });
+            std::find_if(start + 1, entries.end(), [&](const Entry& entry) { return entry.code != start->code; });
         if ((start->code & SortRecordForm::undecided) && end - start > 1)
             sortTies(std::span(start, end));
         start = end;
     }
 }
 
-void SortingCursor::sortTies(std::span<Entry> ties)
+void SortingCursor::sortTies(std::span<Entry> ties) const
 {
     const auto byRecords = [&](const Entry& left, const Entry& right) {
         return m_form.compare(left.code, left.record, right.code, right.record) < 0;
@@ -188,8 +194,10 @@ void SortingCursor::sortTies(std::span<Entry> ties)
         ties[index] = ranked[index].second;
 }
 
-void SortingCursor::sortByCodes(int lowest)
+void SortingCursor::sortByCodes(Run& run, int lowest)
 {
+    std::vector<Entry>& entries = run.entries;
+    std::vector<Entry>& sorted = run.sorted;
     // By a digit of the codes at a time, from the lowest, each pass keeping the order of the one before; a digit
     // that all the entries share takes no pass.
     constexpr int digitBits = 11;
@@ -199,37 +207,88 @@ void SortingCursor::sortByCodes(int lowest)
     const auto digitOf = [&](const Entry& entry, int pass) {
         return static_cast<std::size_t>(entry.code >> (lowest + pass * digitBits)) & (digits - 1);
     };
-    for (const Entry& entry : m_entries) {
+    for (const Entry& entry : entries) {
         for (int pass = 0; pass < passes; ++pass)
             ++counts[static_cast<std::size_t>(pass)][digitOf(entry, pass)];
     }
-    m_sorted.resize(m_entries.size());
+    sorted.resize(entries.size());
     for (int pass = 0; pass < passes; ++pass) {
         std::array<std::size_t, digits>& places = counts[static_cast<std::size_t>(pass)];
-        if (std::ranges::find(places, m_entries.size()) != places.end())
+        if (std::ranges::find(places, entries.size()) != places.end())
             continue;
         std::size_t place = 0;
         for (std::size_t& count : places)
             place += std::exchange(count, place);
-        for (const Entry& entry : m_entries)
-            m_sorted[places[digitOf(entry, pass)]++] = entry;
-        m_entries.swap(m_sorted);
+        for (const Entry& entry : entries)
+            sorted[places[digitOf(entry, pass)]++] = entry;
+        entries.swap(sorted);
     }
 }
 
 void SortingCursor::spill()
 {
-    sortEntries();
-    auto& file = m_files.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
-    ++m_spilledRuns;
-    for (const Entry& entry : m_entries)
-        file->append(entry.code, entry.record, entry.size);
-    file->rewind();
-    m_entries.clear();
-    m_largeBlocks.clear();
+    // The codes are fixed here, before the next record is made with them.
+    if (!m_form.codesFixed())
+        codeFirstRun(m_run.entries);
+    awaitSpill();
+    // The blocks of the run that went to a file last are filled again.
+    std::swap(m_run, m_spilling);
     m_blocksInUse = 0;
     m_blockUsed = blockBytes;
     m_heldBytes = 0;
+    ++m_spilledRuns;
+    if (!m_spillThread.joinable())
+        m_spillThread = std::thread([this] { spillRuns(); });
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_spillBusy = true;
+    }
+    m_spillSignal.notify_all();
+}
+
+void SortingCursor::spillRuns() noexcept
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_spillSignal.wait(lock, [this] { return m_spillBusy || m_readingEnded || m_stopping; });
+        if (!m_spillBusy)
+            return;
+        lock.unlock();
+        writeSpilledRun();
+        lock.lock();
+        m_spillBusy = false;
+        m_spillSignal.notify_all();
+    }
+}
+
+void SortingCursor::writeSpilledRun() noexcept
+{
+    try {
+        sortEntries(m_spilling);
+        auto file = std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth, m_readMemory);
+        for (const Entry& entry : m_spilling.entries)
+            file->append(entry.code, entry.record, entry.size);
+        file->rewind();
+        m_spilledFile = std::move(file);
+    } catch (...) {
+        m_spillFailure = std::current_exception();
+    }
+    m_spilling.entries.clear();
+    m_spilling.largeBlocks.clear();
+}
+
+void SortingCursor::awaitSpill()
+{
+    if (!m_spillThread.joinable())
+        return;
+    {
+        std::unique_lock lock(m_mutex);
+        m_spillSignal.wait(lock, [this] { return !m_spillBusy; });
+    }
+    if (m_spillFailure)
+        std::rethrow_exception(std::exchange(m_spillFailure, nullptr));
+    if (m_spilledFile)
+        m_files.push_back(std::move(m_spilledFile));
 }
 
 void SortingCursor::readAll()
@@ -238,19 +297,88 @@ void SortingCursor::readAll()
         const std::span<const QECell> row = m_source->row();
         const std::size_t size = m_form.measure(row);
         std::byte* record = place(size);
-        m_entries.push_back({m_form.write(row, record), record, size});
+        m_run.entries.push_back({m_form.write(row, record), record, size});
         m_heldBytes += size + sizeof(Entry);
-        if (m_heldBytes >= m_runBytes)
+        if (m_heldBytes >= m_runBytes / 2)
             spill();
     }
     m_source.reset();
-    sortEntries();
-    if (m_files.empty())
-        return;
-    // The run in memory takes a place in the last merge beside the files.
-    while (m_files.size() >= m_mergeWidth)
-        mergeFiles();
-    startMerge(m_files.size() + 1);
+    if (!m_form.codesFixed())
+        codeFirstRun(m_run.entries);
+    // The last run is sorted while the one before it may still be on its way to a file.
+    sortEntries(m_run);
+    awaitSpill();
+    if (m_spillThread.joinable()) {
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_readingEnded = true;
+        }
+        m_spillSignal.notify_all();
+        m_spillThread.join();
+    }
+    m_spilling = {};
+    if (!m_files.empty())
+        m_mergeThread = std::thread([this] { mergeAhead(); });
+}
+
+void SortingCursor::mergeAhead() noexcept
+{
+    try {
+        // The run in memory takes a place in the last merge beside the files.
+        while (m_files.size() >= m_mergeWidth)
+            mergeFiles();
+        startMerge(m_files.size() + 1);
+        for (bool more = true; more;) {
+            more = fillBatch(m_filling);
+            std::unique_lock lock(m_mutex);
+            m_batchSignal.wait(lock, [this] { return !m_isMade || m_stopping; });
+            if (m_stopping)
+                return;
+            std::swap(m_made, m_filling);
+            m_isMade = true;
+            m_madeIsLast = !more;
+            m_batchSignal.notify_all();
+        }
+    } catch (...) {
+        const std::scoped_lock lock(m_mutex);
+        m_mergeFailure = std::current_exception();
+        m_batchSignal.notify_all();
+    }
+}
+
+bool SortingCursor::fillBatch(Batch& batch)
+{
+    batch.used = 0;
+    while (const std::optional<std::size_t> run = first()) {
+        const Head& head = m_heads[*run];
+        const std::size_t size = batchFrameBytes + head.size;
+        if (batch.used + size > batch.capacity) {
+            if (batch.used > 0)
+                return true;
+            // The first record of a batch always fits: the batch grows to a record larger than it.
+            batch.capacity = std::max(batchBytes, size);
+            batch.bytes = std::make_unique_for_overwrite<std::byte[]>(batch.capacity);
+        }
+        const std::uint64_t recordSize = head.size;
+        std::memcpy(batch.bytes.get() + batch.used, &recordSize, sizeof recordSize);
+        std::memcpy(batch.bytes.get() + batch.used + batchFrameBytes, head.record, head.size);
+        batch.used += size;
+        moveOn(*run);
+    }
+    return false;
+}
+
+void SortingCursor::takeBatch()
+{
+    std::unique_lock lock(m_mutex);
+    m_batchSignal.wait(lock, [this] { return m_isMade || m_mergeFailure; });
+    if (m_mergeFailure)
+        std::rethrow_exception(m_mergeFailure);
+    std::swap(m_handing, m_made);
+    m_nextRecord = 0;
+    m_isMade = false;
+    m_mergeEnded = m_madeIsLast;
+    m_batchSignal.notify_all();
 }
 
 void SortingCursor::mergeFiles()
@@ -263,7 +391,7 @@ void SortingCursor::mergeFiles()
         const std::size_t count = std::min(m_mergeWidth, files.size() - start);
         m_files.assign(std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(start)),
                        std::make_move_iterator(files.begin() + static_cast<std::ptrdiff_t>(start + count)));
-        auto& into = merged.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth));
+        auto& into = merged.emplace_back(std::make_unique<SortRunFile>(m_runBytes / m_mergeWidth, m_readMemory));
         startMerge(count);
         while (const std::optional<std::size_t> run = first()) {
             into->append(m_heads[*run].code, m_heads[*run].record, m_heads[*run].size);
@@ -319,9 +447,9 @@ bool SortingCursor::advance(std::size_t run)
     Head& head = m_heads[run];
     if (run < m_files.size())
         return m_files[run]->next(head.code, head.record, head.size);
-    if (m_nextEntry == m_entries.size())
+    if (m_nextEntry == m_run.entries.size())
         return false;
-    const Entry& entry = m_entries[m_nextEntry++];
+    const Entry& entry = m_run.entries[m_nextEntry++];
     head = {entry.code, entry.record, entry.size};
     return true;
 }
@@ -341,20 +469,22 @@ bool SortingCursor::next()
     if (!std::exchange(m_read, true))
         readAll();
 
-    if (m_files.empty()) {
-        if (m_nextEntry == m_entries.size())
+    if (!m_mergeThread.joinable()) {
+        if (m_nextEntry == m_run.entries.size())
             return false;
-        m_form.read(m_entries[m_nextEntry++].record, m_row);
+        m_form.read(m_run.entries[m_nextEntry++].record, m_row);
         return true;
     }
 
-    if (const std::optional<std::size_t> run = std::exchange(m_handedOn, std::nullopt))
-        moveOn(*run);
-    const std::optional<std::size_t> run = first();
-    if (!run)
-        return false;
-    m_form.read(m_heads[*run].record, m_row);
-    m_handedOn = run;
+    while (m_nextRecord == m_handing.used) {
+        if (m_mergeEnded)
+            return false;
+        takeBatch();
+    }
+    std::uint64_t size = 0;
+    std::memcpy(&size, m_handing.bytes.get() + m_nextRecord, sizeof size);
+    m_form.read(m_handing.bytes.get() + m_nextRecord + batchFrameBytes, m_row);
+    m_nextRecord += batchFrameBytes + static_cast<std::size_t>(size);
     return true;
 }
 

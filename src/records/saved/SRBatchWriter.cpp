@@ -18,16 +18,20 @@ Status SRBatchWriter::start()
 
     m_workEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     m_stopEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    m_takenEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!m_workEvent || !m_stopEvent || !m_takenEvent)
+    m_writtenEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!m_workEvent || !m_stopEvent || !m_writtenEvent)
         return reportError(Status::memoryFull);
     m_priorityRaised = false;
+    {
+        const std::scoped_lock lock(m_queueLock);
+        m_workSignalled = false;
+    }
 
     m_thread.reset(CreateThread(nullptr, 0, &SRBatchWriter::threadProc, this, 0, nullptr));
     if (!m_thread) {
         m_workEvent.reset();
         m_stopEvent.reset();
-        m_takenEvent.reset();
+        m_writtenEvent.reset();
         return reportError(Status::memoryFull);
     }
     return Status::ok;
@@ -37,12 +41,15 @@ void SRBatchWriter::stop()
 {
     if (!m_thread)
         return;
+    m_stopping = true;
     SetEvent(m_stopEvent.get());
     WaitForSingleObject(m_thread.get(), INFINITE);
+    m_stopping = false;
     m_thread.reset();
     m_workEvent.reset();
     m_stopEvent.reset();
-    m_takenEvent.reset();
+    m_writtenEvent.reset();
+    m_producerWaiting = false;
     m_priorityRaised = false;
 }
 
@@ -70,10 +77,21 @@ Status SRBatchWriter::queue(BatchEntry entry)
         const std::scoped_lock lock(m_queueLock);
         m_queue.push_back(entry);
         ++m_queuedCount;
-        // Set under the lock that the writer holds while it decides to reset the event, so no entry is missed.
-        SetEvent(m_workEvent.get());
+        // Set under the lock that the writer holds while it decides to reset the event, so no entry is missed. Once
+        // set, the event stays so until the writer has found the queue empty, under this lock too.
+        if (!m_workSignalled) {
+            SetEvent(m_workEvent.get());
+            m_workSignalled = true;
+            ++m_workSignals;
+        }
     }
     return throttle();
+}
+
+bool SRBatchWriter::isWorkSignalled() const
+{
+    const std::scoped_lock lock(m_queueLock);
+    return m_workSignalled;
 }
 
 bool SRBatchWriter::popQueued(BatchEntry& entry)
@@ -136,8 +154,18 @@ std::size_t SRBatchWriter::getPendingBytes() const
 
 Status SRBatchWriter::waitOnThread()
 {
-    const HANDLE waited[] = {m_thread.get(), m_takenEvent.get()};
-    if (!m_thread || WaitForMultipleObjects(2, waited, FALSE, producerWaitMilliseconds) == WAIT_OBJECT_0) {
+    // A step ends as soon as the writer has written a batch: a producer held up for the whole step each time would
+    // wait far longer than the writer takes for a batch, whenever the writer falls a few batches behind.
+    bool ended = !m_thread;
+    if (!ended) {
+        m_producerWaiting = true;
+        if (m_doneCount == 0) {
+            const HANDLE handles[] = {m_thread.get(), m_writtenEvent.get()};
+            ended = WaitForMultipleObjects(2, handles, FALSE, m_producerWait) == WAIT_OBJECT_0;
+        }
+        m_producerWaiting = false;
+    }
+    if (ended) {
         // The writer has gone with batches still queued; a failure it kept tells more than the bare fact.
         RETURN_IF_ERROR(takeWriteFailure());
         return reportError(Status::notSupported);
@@ -194,7 +222,9 @@ DWORD SRBatchWriter::loop()
         if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_TIMEOUT)
             continue;
 
-        if (BatchEntry entry; popQueued(entry)) {
+        // The queued batches one after another. A wait is a call into the system's server, which the writer makes
+        // only once it has nothing to write: between two batches it looks at the stop request where stop left it.
+        for (BatchEntry entry; !m_stopping && popQueued(entry);) {
             const Status status = m_client.writeBatch(entry);
             if (succeeded(status)) {
                 markWritten(entry);
@@ -202,13 +232,18 @@ DWORD SRBatchWriter::loop()
                 Status none = Status::ok;
                 m_writeFailure.compare_exchange_strong(none, status);
             }
-            SetEvent(m_takenEvent.get());
-            continue;
+            // A batch less is queued: the producer, if it waits, looks again.
+            if (m_producerWaiting.exchange(false))
+                SetEvent(m_writtenEvent.get());
         }
+        if (m_stopping)
+            return 0;
 
+        // Nothing queued: the event goes, and the next wait sleeps until a batch comes or the time is up.
         const std::scoped_lock lock(m_queueLock);
         if (m_queuedCount == 0) {
             ResetEvent(m_workEvent.get());
+            m_workSignalled = false;
             if (m_priorityRaised) {
                 SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
                 m_priorityRaised = false;

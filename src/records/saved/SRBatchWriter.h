@@ -14,6 +14,7 @@
 // a run whose saved records are incomplete never ends in success.
 #pragma once
 
+#include "framework/CriticalSection.h"
 #include "framework/Handles.h"
 #include "support/Status.h"
 #include "support/buffers/RegionKind.h"
@@ -64,11 +65,15 @@ public:
     static constexpr std::size_t throttleBatchCount = 3;
     /// The writer looks at its stop event at least this often, even without work.
     static constexpr DWORD idleWaitMilliseconds = 200;
-    /// The longest step of the producer's wait for the writer, which also ends when the writer has taken a batch.
+    /// The producer's longest step while it waits for the writer: a step ends sooner when the writer has written a
+    /// batch, or has ended.
     static constexpr DWORD producerWaitMilliseconds = 20;
 
-    /// The client must outlive the writer.
-    explicit SRBatchWriter(BatchWriterClient& client) : m_client(client) {}
+    /// The client must outlive the writer. `producerWait` is the producer's step; a test gives INFINITE, so that only
+    /// a batch written or the writer's end lets a waiting producer go on.
+    explicit SRBatchWriter(BatchWriterClient& client, DWORD producerWait = producerWaitMilliseconds)
+        : m_client(client), m_producerWait(producerWait)
+    {}
     /// Stops the thread; what is still queued stays unwritten.
     ~SRBatchWriter();
 
@@ -96,13 +101,18 @@ public:
     bool isPriorityRaised() const { return m_priorityRaised.load(); }
     std::size_t queuedCount() const { return m_queuedCount.load(); }
     std::size_t doneCount() const { return m_doneCount.load(); }
+    /// How many times the work event has been set since the writer was made: once each time that the queue stops
+    /// being empty, and not again for each batch queued while it holds some.
+    std::size_t workSignalCount() const { return m_workSignals.load(); }
+    /// Whether the work event is set: from the first batch queued until the writer finds the queue empty.
+    bool isWorkSignalled() const;
     /// Under the queue's lock, the bytes of the queued batches.
     std::size_t getPendingBytes() const;
 
 private:
     Status start();
     Status throttle();
-    /// Waits a step on the thread, or until it has taken a batch; Status::notSupported if it has ended.
+    /// Waits a step on the thread; Status::notSupported if it has ended.
     Status waitOnThread();
     Status takeWriteFailure();
 
@@ -114,21 +124,31 @@ private:
     DWORD loop();
 
     BatchWriterClient& m_client;
+    const DWORD m_producerWait;
 
     KernelHandle m_thread;
     KernelHandle m_workEvent;
     KernelHandle m_stopEvent;
-    /// Set by the writer each time it has taken a batch off the queue, written or not, so that a waiting producer
-    /// looks again at once rather than at the end of its step.
-    KernelHandle m_takenEvent;
+    /// Set by the writer, after a batch, for a producer that waits on it; it lets go of one waiter at a time.
+    KernelHandle m_writtenEvent;
+    /// Set by stop before its event, for a writer that goes from one batch to the next without a wait.
+    std::atomic<bool> m_stopping = false;
+    /// Whether the producer waits, or is about to, for a batch to be written. The producer sets it and then looks at
+    /// the done count; the writer adds to the done count and then looks at it: one of the two sees the other.
+    std::atomic<bool> m_producerWaiting = false;
 
-    /// Guards the queue, and the resetting of the work event.
-    mutable std::mutex m_queueLock;
+    /// Guards the queue, the setting and resetting of the work event and what it is.
+    mutable CriticalSection m_queueLock;
     std::deque<BatchEntry> m_queue;
     std::atomic<std::size_t> m_queuedCount = 0;
+    /// Whether the work event is set, as the producer set it and the writer reset it. Setting an event is a call
+    /// into the system's server and a wake-up of the writer, which then waits on the queue's lock; setting it again
+    /// while it is set changes nothing.
+    bool m_workSignalled = false;
+    std::atomic<std::size_t> m_workSignals = 0;
 
     /// Guards the done list. Never held together with the queue's lock.
-    std::mutex m_doneLock;
+    CriticalSection m_doneLock;
     std::deque<BatchEntry> m_done;
     std::atomic<std::size_t> m_doneCount = 0;
 

@@ -562,6 +562,28 @@ TEST(BatchWriter, ThrottlesAboveThreeBatchesAndAMegabyteAndRaisesTheWriter)
     EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3}));
 }
 
+TEST(BatchWriter, AProducerThatWaitsGoesOnAsSoonAsABatchIsWritten)
+{
+    FakeBatches batches;
+    batches.bytesEach = 600'000;
+    batches.held = true;
+    // Steps without a time limit: only a batch written, or the writer's end, lets the producer go on.
+    SRBatchWriter writer(batches, INFINITE);
+    std::thread letGo([&] {
+        while (!writer.isPriorityRaised())
+            SwitchToThread();
+        batches.held = false;
+    });
+    // The writer holds one of them at most, so that three or more wait by the fourth.
+    for (std::uint16_t batch = 0; batch < 4; ++batch)
+        EXPECT_OK(writer.queue({RegionKind::databaseRecords, batch}));
+    letGo.join();
+    EXPECT_LT(writer.queuedCount(), SRBatchWriter::throttleBatchCount);
+    ASSERT_OK(writer.flush());
+    std::ranges::sort(batches.finished);
+    EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3}));
+}
+
 TEST(BatchWriter, SmallBatchesNeverMakeTheProducerWait)
 {
     FakeBatches batches;
@@ -575,6 +597,29 @@ TEST(BatchWriter, SmallBatchesNeverMakeTheProducerWait)
     ASSERT_OK(writer.queue({RegionKind::databaseRecords, 20}));
     EXPECT_TRUE(writer.isRunning());
     ASSERT_OK(writer.flush());
+}
+
+TEST(BatchWriter, WakesTheWriterOnceEachTimeTheQueueStopsBeingEmpty)
+{
+    FakeBatches batches;
+    batches.held = true;
+    SRBatchWriter writer(batches);
+    for (std::uint16_t batch = 0; batch < 5; ++batch)
+        ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
+    // The writer was woken by the first and has the rest to find while it is busy.
+    EXPECT_EQ(writer.workSignalCount(), 1u);
+    EXPECT_TRUE(writer.isWorkSignalled());
+    batches.held = false;
+    // Until the writer has found the queue empty and let its event go.
+    while (writer.doneCount() < 5 || writer.isWorkSignalled())
+        SwitchToThread();
+    ASSERT_OK(writer.drain());
+    // A batch queued then must wake it again, and is written.
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 5}));
+    EXPECT_EQ(writer.workSignalCount(), 2u);
+    ASSERT_OK(writer.flush());
+    std::ranges::sort(batches.finished);
+    EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(BatchWriter, AFailedWriteReachesTheProducerAndIsNotFinished)

@@ -16,8 +16,9 @@ constexpr std::size_t blockBytes = 512 * 1024;
 constexpr std::size_t mostRowsInBlock = 512;
 /// The one that the reader holds, and those that the driver fills ahead of it.
 constexpr std::size_t blocksInFlight = 3;
-/// So that a text read again whole after bytes of an odd length stays aligned.
-constexpr std::size_t wholeValueAlignment = alignof(std::max_align_t);
+/// Where a column's values, their indicators and a value read again whole start: a text after bytes of an odd length
+/// stays aligned.
+constexpr std::size_t alignment = alignof(std::max_align_t);
 
 template <class T>
 T load(const std::byte* bytes)
@@ -150,14 +151,39 @@ OdbcCursor::Buffer OdbcCursor::bufferFor(const Column& column, std::size_t posit
 
 void OdbcCursor::makeBlocks(std::size_t rows)
 {
-    for (std::size_t count = m_fetchesBlocks ? blocksInFlight : 1; count > 0; --count) {
-        auto& block = *m_blocks.emplace_back(std::make_unique<Block>());
-        block.statuses.resize(rows);
-        for (const Buffer& buffer : m_buffers) {
-            block.values.emplace_back(rows * buffer.width);
-            block.indicators.emplace_back(rows);
-        }
+    const auto aligned = [](std::size_t bytes) { return (bytes + alignment - 1) / alignment * alignment; };
+    std::size_t blockSize = 0;
+    for (Buffer& buffer : m_buffers) {
+        buffer.valuesAt = blockSize;
+        blockSize = aligned(blockSize + rows * buffer.width);
+        buffer.indicatorsAt = blockSize;
+        blockSize = aligned(blockSize + rows * sizeof(SQLLEN));
+    }
+    const std::size_t count = m_fetchesBlocks ? blocksInFlight : 1;
+    m_blockBytes.resize(std::max<std::size_t>(count * blockSize, 1));
+    for (std::size_t index = 0; index < count; ++index) {
+        Block& block = *m_blocks.emplace_back(std::make_unique<Block>());
+        block.start = m_blockBytes.data() + index * blockSize;
+        block.bindOffset = index * blockSize;
         m_free.push_back(&block);
+    }
+    if (!m_fetchesBlocks)
+        return;
+
+    const SQLHSTMT handle = m_statement.handle();
+    m_rowStatuses.resize(rows);
+    m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsFetched, 0));
+    m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROW_STATUS_PTR, m_rowStatuses.data(), 0));
+    // Bound once, where the driver lets the blocks be told apart by their distance from the first.
+    m_bindsByOffset = SQL_SUCCEEDED(SQLSetStmtAttrW(handle, SQL_ATTR_ROW_BIND_OFFSET_PTR, &m_bindOffset, 0));
+    bind(*m_blocks.front());
+}
+
+void OdbcCursor::bind(const Block& block)
+{
+    for (const Buffer& buffer : m_buffers) {
+        m_statement.check(SQLBindCol(m_statement.handle(), buffer.number, buffer.cType, block.values(buffer),
+                                     static_cast<SQLLEN>(buffer.width), block.indicators(buffer)));
     }
 }
 
@@ -169,22 +195,17 @@ void OdbcCursor::fill(Block& block)
     block.wholeBytes.clear();
     block.failure = nullptr;
     try {
-        const SQLHSTMT handle = m_statement.handle();
-        m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROWS_FETCHED_PTR, &block.rows, 0));
-        m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROW_STATUS_PTR, block.statuses.data(), 0));
-        for (std::size_t index = 0; index < m_buffers.size(); ++index) {
-            const Buffer& buffer = m_buffers[index];
-            m_statement.check(SQLBindCol(handle, buffer.number, buffer.cType, block.values[index].data(),
-                                         static_cast<SQLLEN>(buffer.width), block.indicators[index].data()));
-        }
-
-        block.isLast = !m_statement.fetch() || block.rows == 0;
-        if (block.isLast) {
-            block.rows = 0;
+        if (m_bindsByOffset)
+            m_bindOffset = block.bindOffset;
+        else
+            bind(block);
+        m_rowsFetched = 0;
+        block.isLast = !m_statement.fetch() || m_rowsFetched == 0;
+        if (block.isLast)
             return;
-        }
+        block.rows = m_rowsFetched;
         // When only some rows of a block fail, the fetch itself succeeds.
-        const auto statuses = std::span(block.statuses).first(block.rows);
+        const auto statuses = std::span(m_rowStatuses).first(block.rows);
         if (std::ranges::count(statuses, SQL_ROW_ERROR) > 0)
             m_statement.check(SQL_ERROR);
         readWholeValues(block);
@@ -207,12 +228,11 @@ void OdbcCursor::readWholeValues(Block& block)
         block.readable = row;
         for (std::size_t index = 0; index < m_buffers.size(); ++index) {
             const Buffer& buffer = m_buffers[index];
-            if (!buffer.varies() || !isCutShort(buffer, block.indicators[index][row]))
+            if (!buffer.varies() || !isCutShort(buffer, block.indicators(buffer)[row]))
                 continue;
             m_statement.check(SQLSetPos(handle, row + 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
             WholeValue& whole = block.wholeValues.emplace_back();
-            block.wholeBytes.resize((block.wholeBytes.size() + wholeValueAlignment - 1) / wholeValueAlignment *
-                                    wholeValueAlignment);
+            block.wholeBytes.resize((block.wholeBytes.size() + alignment - 1) / alignment * alignment);
             whole.offset = block.wholeBytes.size();
             whole.isNull = !m_statement.readWhole(buffer.number, buffer.cType, block.wholeBytes);
             whole.size = block.wholeBytes.size() - whole.offset;
@@ -333,8 +353,8 @@ void OdbcCursor::read(std::size_t column, QECell& cell)
     if (buffer.varies())
         return readVarying(column, cell);
 
-    std::byte* value = &m_current->values[column][m_rowInBlock * buffer.width];
-    SQLLEN& indicator = m_current->indicators[column][m_rowInBlock];
+    std::byte* value = m_current->values(buffer) + m_rowInBlock * buffer.width;
+    SQLLEN& indicator = m_current->indicators(buffer)[m_rowInBlock];
     if (!m_fetchesBlocks) {
         m_statement.check(SQLGetData(m_statement.handle(), buffer.number, buffer.cType, value,
                                      static_cast<SQLLEN>(buffer.width), &indicator));
@@ -354,7 +374,7 @@ void OdbcCursor::readVarying(std::size_t column, QECell& cell)
         if (!m_statement.readWhole(buffer.number, buffer.cType, m_wholeValue))
             return;
         bytes = m_wholeValue;
-    } else if (const SQLLEN indicator = m_current->indicators[column][m_rowInBlock]; isCutShort(buffer, indicator)) {
+    } else if (const SQLLEN indicator = m_current->indicators(buffer)[m_rowInBlock]; isCutShort(buffer, indicator)) {
         const WholeValue& whole = m_current->wholeValues[m_nextWholeValue++];
         if (whole.isNull)
             return;
@@ -364,7 +384,8 @@ void OdbcCursor::readVarying(std::size_t column, QECell& cell)
             return;
         const std::size_t room = buffer.width - (isText ? sizeof(wchar_t) : 0);
         const bool fits = indicator >= 0 && static_cast<std::size_t>(indicator) <= room;
-        bytes = std::span(m_current->values[column]).subspan(m_rowInBlock * buffer.width, fits ? indicator : room);
+        bytes = {m_current->values(buffer) + m_rowInBlock * buffer.width,
+                 fits ? static_cast<std::size_t>(indicator) : room};
     }
 
     cell.kind = isText ? QECellKind::text : QECellKind::bytes;

@@ -38,6 +38,10 @@ private:
         /// The cells of the row that show this column.
         std::vector<std::size_t> cells = {};
 
+        /// Where its values and their indicators lie within each block.
+        std::size_t valuesAt = 0;
+        std::size_t indicatorsAt = 0;
+
         bool varies() const { return cType == SQL_C_WCHAR || cType == SQL_C_BINARY; }
     };
 
@@ -52,10 +56,9 @@ private:
     /// The values of a block of rows, a column's side by side, and what the fetch of the block met.
     struct Block
     {
-        /// In the order of the buffers.
-        std::vector<std::vector<std::byte>> values;
-        std::vector<std::vector<SQLLEN>> indicators;
-        std::vector<SQLUSMALLINT> statuses;
+        /// Each block lies at its own distance from the first, to which the columns are bound.
+        std::byte* start = nullptr;
+        SQLULEN bindOffset = 0;
         SQLULEN rows = 0;
 
         /// The values cut short in the block, in the order in which the reader meets them.
@@ -66,10 +69,17 @@ private:
         SQLULEN readable = 0;
         std::exception_ptr failure;
         bool isLast = false;
+
+        std::byte* values(const Buffer& buffer) const { return start + buffer.valuesAt; }
+        SQLLEN* indicators(const Buffer& buffer) const
+        {
+            return reinterpret_cast<SQLLEN*>(start + buffer.indicatorsAt);
+        }
     };
 
     static Buffer bufferFor(const Column& column, std::size_t position);
     void makeBlocks(std::size_t rows);
+    void bind(const Block& block);
 
     // The fetches, by the reader until a block comes full, then by the thread that fetches ahead.
 
@@ -94,9 +104,16 @@ private:
     bool m_rereads;
     SQLULEN m_rowsPerBlock = 1;
 
-    /// Every block, whoever holds it. Row by row, there is one, of one row.
+    /// Every block, whoever holds it, and the memory of all of them. Row by row, there is one, of one row.
     std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<std::byte> m_blockBytes;
     std::vector<std::byte> m_wholeValue;
+
+    /// What the driver writes at each fetch, whichever block it fills.
+    bool m_bindsByOffset = false;
+    SQLULEN m_bindOffset = 0;
+    SQLULEN m_rowsFetched = 0;
+    std::vector<SQLUSMALLINT> m_rowStatuses;
 
     /// The reader's.
     Block* m_current = nullptr;

@@ -148,13 +148,14 @@ TEST_F(OdbcDriverTest, ACursorLetGoOfMidReadStopsFetching)
         ElementsAre());
 }
 
-// The engine sorts the texts itself, so it reads every row before the first comes.
+// The engine makes this selection itself, and no row passes it, so it reads on and on before the first.
 TEST_F(OdbcDriverTest, AnAsynchronousQueryIsCancelledWhileItsRowsAreFetchedAhead)
 {
     m_server->execute("CREATE TABLE t AS SELECT generate_series(1, 2) AS i");
     add(*m_connection, L"t");
     addCommand(*m_connection, endlessRows);
-    const auto query = select({L"Command.i", L"Command.name"}, {L"Command.name"});
+    const auto query =
+        select({L"Command.i", L"Command.name"}, {}, {}, condition(L"Command.name", QEOperator::like, Variant(L"x*")));
     ASSERT_DONE(query->setOptions({.asynchronous = true}));
     const std::size_t threadsBefore = threadsOfThisProcess();
 

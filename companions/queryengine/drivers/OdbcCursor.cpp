@@ -102,7 +102,10 @@ std::pair<SQLSMALLINT, std::size_t> formOf(const Column& column)
 } // namespace
 
 OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Request& request)
-    : Cursor(request.columns.size()), m_rereads(database->rereadsWithinBlocks()), m_statement(database)
+    : Cursor(request.columns.size()),
+      m_fetchesAhead(request.fetchesAhead),
+      m_rereads(database->rereadsWithinBlocks()),
+      m_statement(database)
 {
     database->readWholeResults(request.summarizes);
     m_statement.execute(request.statement);
@@ -159,7 +162,7 @@ void OdbcCursor::makeBlocks(std::size_t rows)
         buffer.indicatorsAt = blockSize;
         blockSize = aligned(blockSize + rows * sizeof(SQLLEN));
     }
-    const std::size_t count = m_fetchesBlocks ? blocksInFlight : 1;
+    const std::size_t count = m_fetchesBlocks && m_fetchesAhead ? blocksInFlight : 1;
     m_blockBytes.resize(std::max<std::size_t>(count * blockSize, 1));
     for (std::size_t index = 0; index < count; ++index) {
         Block& block = *m_blocks.emplace_back(std::make_unique<Block>());
@@ -312,7 +315,7 @@ OdbcCursor::Block* OdbcCursor::fetchHere()
     fill(*block);
 
     // A block that comes short is most likely the last: a small result needs no thread.
-    if (block->rows == m_rowsPerBlock && !block->failure) {
+    if (m_fetchesAhead && block->rows == m_rowsPerBlock && !block->failure) {
         try {
             m_fetcher = std::thread([this] { fetchAhead(); });
         } catch (const std::system_error&) {

@@ -101,6 +101,7 @@ private:
     std::vector<Buffer> m_buffers;
 
     bool m_fetchesBlocks = true;
+    bool m_fetchesAhead;
     bool m_rereads;
     SQLULEN m_rowsPerBlock = 1;
 

@@ -1,8 +1,9 @@
 // OdbcCursor reads a result in blocks of rows. Once a whole block has come, a thread of its own fetches the blocks that
-// follow, ahead of the reader, so that the driver and the server fill the next block while the engine reads the one
-// before; from then on that thread makes every call into the driver on the statement. A value too long for its place
-// in the block is read again, whole, right after its block's fetch, into storage that travels with the block. With a
-// driver that cannot read a value again, a result with long columns is read row by row, by the reader.
+// follow, ahead of the reader (unless the request asks otherwise), so that the driver and the server fill the next
+// block while the engine reads the one before; from then on that thread makes every call into the driver on the
+// statement. A value too long for its place in the block is read again, whole, right after its block's fetch, into
+// storage that travels with the block. With a driver that cannot read a value again, a result with long columns is read
+// row by row, by the reader.
 #pragma once
 
 #include "companions/queryengine/drivers/OdbcStatement.h"

@@ -1,7 +1,26 @@
+#include "tests/harness/GuardPages.h"
 #include "tests/queryengine/EngineTest.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
 
 namespace zentyr::test {
 namespace {
+
+std::size_t threadsOfThisProcess()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{.dwSize = sizeof entry};
+    std::size_t count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+/// Rows without end, which the server makes as they are fetched.
+constexpr std::wstring_view endlessRows =
+    L"SELECT i, 'name ' || i AS name FROM (SELECT generate_series(1, 2000000000) AS i) s";
 
 class OdbcDriverTest : public EngineTest
 {
@@ -63,21 +82,95 @@ TEST_F(OdbcDriverTest, MapsDeclaredTypes)
             << name;
 }
 
+// The blocks after the first are fetched ahead, each with its long values read whole beside it: a text after bytes of
+// an odd length, two in one row, a null among them.
 TEST_F(OdbcDriverTest, ReadsLongValuesWholeFromAnyPlaceInABlock)
 {
     m_server->execute(
-        "CREATE VIEW v AS SELECT i, repeat('é', i) || 'z' AS body, convert_to(repeat('b', i), 'UTF8') AS image "
-        "FROM generate_series(1, 3000) i");
+        "CREATE VIEW v AS SELECT i, repeat('é', i) || 'z' AS body, convert_to(repeat('b', i), 'UTF8') AS image, "
+        "CASE WHEN i % 7 <> 0 THEN repeat('ü', 3001 - i) END AS tail FROM generate_series(1, 3000) i");
     EXPECT_EQ(add(*m_connection, L"v")->kind(), QETableKind::view);
-    const auto rowset = execute(select({L"v.i", L"v.body", L"v.image"}));
+    const auto rowset = execute(select({L"v.i", L"v.body", L"v.image", L"v.tail"}));
     for (std::size_t count = 1; count <= 3000; ++count) {
         ASSERT_FALSE(rowset->atEnd());
         ASSERT_EQ(rowset->row()[0].integer, static_cast<std::int64_t>(count));
         ASSERT_TRUE(rowset->row()[1].text == std::wstring(count, L'é') + L'z') << count;
         ASSERT_EQ(std::ranges::count(rowset->row()[2].bytes, std::byte{'b'}), static_cast<std::ptrdiff_t>(count));
+        if (count % 7 == 0)
+            ASSERT_TRUE(rowset->row()[3].isNull()) << count;
+        else
+            ASSERT_TRUE(rowset->row()[3].text == std::wstring(3001 - count, L'ü')) << count;
         ASSERT_DONE(rowset->moveNext());
     }
     EXPECT_TRUE(rowset->atEnd());
+}
+
+// The rows of the blocks fetched ahead of the failure come first, every one of them, and then the server's error.
+TEST_F(OdbcDriverTest, AnErrorInALaterBlockComesAtItsRow)
+{
+    m_server->execute("CREATE VIEW v AS SELECT i, 10 / (5000 - i) AS q FROM generate_series(1, 9000) i");
+    add(*m_connection, L"v");
+    const auto rowset = execute(select({L"v.i", L"v.q"}));
+    std::int64_t rows = 0;
+    HRESULT result = S_OK;
+    for (; !rowset->atEnd() && result == S_OK; result = rowset->moveNext())
+        ASSERT_EQ(rowset->row()[0].integer, ++rows);
+    EXPECT_EQ(result, QEResult::failed);
+    EXPECT_THAT(lastError(), HasSubstr("division by zero"));
+    // The driver takes 2,048 rows at a time from the server's cursor, and the third such fetch fails whole.
+    EXPECT_EQ(rows, 4096);
+
+    EXPECT_THAT(rowsOf(select({L"v.i"}, {}, {}, condition(L"v.i", QEOperator::equal, Variant(3)))), ElementsAre("3"));
+}
+
+TEST_F(OdbcDriverTest, ACursorLetGoOfMidReadStopsFetching)
+{
+    m_server->execute("CREATE TABLE t AS SELECT generate_series(1, 2) AS i");
+    add(*m_connection, L"t");
+    addCommand(*m_connection, endlessRows);
+    const std::size_t threadsBefore = threadsOfThisProcess();
+    {
+        const GuardPages guard;
+        auto rowset = execute(select({L"Command.i", L"Command.name"}));
+        for (std::int64_t row = 1; row <= 3000; ++row) {
+            ASSERT_EQ(rowset->row()[0].integer, row);
+            ASSERT_DONE(rowset->moveNext());
+        }
+        EXPECT_EQ(threadsOfThisProcess(), threadsBefore + 1);
+        rowset = nullptr;
+        EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+    }
+
+    EXPECT_THAT(rowsOf(select({L"t.i"})), ElementsAre("1", "2"));
+    EXPECT_THAT(
+        m_server->rows(
+            "SELECT state FROM pg_stat_activity WHERE datname = current_database() AND state LIKE '%transaction%'"),
+        ElementsAre());
+}
+
+// The engine makes this selection itself, and no row passes it, so it reads on and on before the first.
+TEST_F(OdbcDriverTest, AnAsynchronousQueryIsCancelledWhileItsRowsAreFetchedAhead)
+{
+    m_server->execute("CREATE TABLE t AS SELECT generate_series(1, 2) AS i");
+    add(*m_connection, L"t");
+    addCommand(*m_connection, endlessRows);
+    const auto query =
+        select({L"Command.i", L"Command.name"}, {}, {}, condition(L"Command.name", QEOperator::like, Variant(L"x*")));
+    ASSERT_DONE(query->setOptions({.asynchronous = true}));
+    const std::size_t threadsBefore = threadsOfThisProcess();
+
+    auto rowset = execute(query);
+    // One thread reaches the first row, and one fetches ahead of it.
+    while (threadsOfThisProcess() < threadsBefore + 2)
+        SwitchToThread();
+    bool executing = false;
+    ASSERT_DONE(rowset->isExecuting(executing));
+    EXPECT_TRUE(executing);
+    rowset->cancel();
+    EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+    EXPECT_TRUE(rowset->atEnd());
+
+    EXPECT_THAT(rowsOf(select({L"t.i"})), ElementsAre("1", "2"));
 }
 
 // A short text's length counts characters: its longest values come whole, whatever their characters take in bytes, and

@@ -58,6 +58,11 @@ struct Request
     /// The statement sends one row a group, with its summaries, and not the rows themselves.
     bool summarizes = false;
 
+    /// Whether the driver may fetch rows ahead of the reader, on a thread of its own. A reader that only gathers the
+    /// rows, as a sort does before its first, does too little with each for the overlap to pay for handing the rows
+    /// from one processor to another.
+    bool fetchesAhead = true;
+
     /// The position of each wanted column among those of the result.
     std::vector<std::size_t> locateColumns(std::vector<Column> result) const;
 };

@@ -4,7 +4,9 @@
 #include "companions/queryengine/drivers/Cancellation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <system_error>
 
 namespace zentyr::qe {
 namespace {
@@ -12,6 +14,11 @@ namespace {
 constexpr std::size_t widestValue = 1024;
 constexpr std::size_t blockBytes = 512 * 1024;
 constexpr std::size_t mostRowsInBlock = 512;
+/// The one that the reader holds, and those that the driver fills ahead of it.
+constexpr std::size_t blocksInFlight = 3;
+/// Where a column's values, their indicators and a value read again whole start: a text after bytes of an odd length
+/// stays aligned.
+constexpr std::size_t alignment = alignof(std::max_align_t);
 
 template <class T>
 T load(const std::byte* bytes)
@@ -95,7 +102,10 @@ std::pair<SQLSMALLINT, std::size_t> formOf(const Column& column)
 } // namespace
 
 OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Request& request)
-    : Cursor(request.columns.size()), m_rereads(database->rereadsWithinBlocks()), m_statement(database)
+    : Cursor(request.columns.size()),
+      m_fetchesAhead(request.fetchesAhead),
+      m_rereads(database->rereadsWithinBlocks()),
+      m_statement(database)
 {
     database->readWholeResults(request.summarizes);
     m_statement.execute(request.statement);
@@ -110,75 +120,244 @@ OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Requ
 
     m_fetchesBlocks =
         m_rereads || std::ranges::none_of(m_buffers, [](const Buffer& buffer) { return buffer.width == widestValue; });
-    if (m_fetchesBlocks)
-        bindBlock();
+    if (m_fetchesBlocks) {
+        std::size_t rowBytes = 1;
+        for (const Buffer& buffer : m_buffers)
+            rowBytes += buffer.width;
+        m_rowsPerBlock = std::clamp<std::size_t>(blockBytes / rowBytes, 1, mostRowsInBlock);
+        // A driver that refuses the size fetches single rows, and says so in each block's count of rows.
+        SQLSetStmtAttrW(m_statement.handle(), SQL_ATTR_ROW_ARRAY_SIZE, attributeValue(m_rowsPerBlock), 0);
+    }
+    makeBlocks(m_rowsPerBlock);
+}
+
+OdbcCursor::~OdbcCursor()
+{
+    if (!m_fetcher.joinable())
+        return;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_stopping = true;
+        // A fetch from a slow server is broken off rather than waited for.
+        if (m_isFetching)
+            SQLCancel(m_statement.handle());
+    }
+    m_blockFreed.notify_one();
+    m_fetcher.join();
 }
 
 OdbcCursor::Buffer OdbcCursor::bufferFor(const Column& column, std::size_t position)
 {
     const auto [cType, width] = formOf(column);
-    return {column, static_cast<SQLUSMALLINT>(position + 1), cType, width, std::vector<std::byte>(width), {0}};
+    return {column, static_cast<SQLUSMALLINT>(position + 1), cType, width};
 }
 
-void OdbcCursor::bindBlock()
+void OdbcCursor::makeBlocks(std::size_t rows)
 {
-    std::size_t rowBytes = 1;
-    for (const Buffer& buffer : m_buffers)
-        rowBytes += buffer.width;
-    const std::size_t rows = std::clamp<std::size_t>(blockBytes / rowBytes, 1, mostRowsInBlock);
+    const auto aligned = [](std::size_t bytes) { return (bytes + alignment - 1) / alignment * alignment; };
+    std::size_t blockSize = 0;
+    for (Buffer& buffer : m_buffers) {
+        buffer.valuesAt = blockSize;
+        blockSize = aligned(blockSize + rows * buffer.width);
+        buffer.indicatorsAt = blockSize;
+        blockSize = aligned(blockSize + rows * sizeof(SQLLEN));
+    }
+    const std::size_t count = m_fetchesBlocks && m_fetchesAhead ? blocksInFlight : 1;
+    m_blockBytes.resize(std::max<std::size_t>(count * blockSize, 1));
+    for (std::size_t index = 0; index < count; ++index) {
+        Block& block = *m_blocks.emplace_back(std::make_unique<Block>());
+        block.start = m_blockBytes.data() + index * blockSize;
+        block.bindOffset = index * blockSize;
+        m_free.push_back(&block);
+    }
+    if (!m_fetchesBlocks)
+        return;
 
-    // A driver that refuses the size fetches single rows, and says so through m_rowsInBlock.
     const SQLHSTMT handle = m_statement.handle();
     m_rowStatuses.resize(rows);
-    SQLSetStmtAttrW(handle, SQL_ATTR_ROW_ARRAY_SIZE, attributeValue(rows), 0);
-    m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsInBlock, 0));
+    m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROWS_FETCHED_PTR, &m_rowsFetched, 0));
     m_statement.check(SQLSetStmtAttrW(handle, SQL_ATTR_ROW_STATUS_PTR, m_rowStatuses.data(), 0));
+    // Bound once, where the driver lets the blocks be told apart by their distance from the first.
+    m_bindsByOffset = SQL_SUCCEEDED(SQLSetStmtAttrW(handle, SQL_ATTR_ROW_BIND_OFFSET_PTR, &m_bindOffset, 0));
+    bind(*m_blocks.front());
+}
 
-    for (Buffer& buffer : m_buffers) {
-        buffer.values.resize(rows * buffer.width);
-        buffer.indicators.resize(rows);
-        m_statement.check(SQLBindCol(handle, buffer.number, buffer.cType, buffer.values.data(),
-                                     static_cast<SQLLEN>(buffer.width), buffer.indicators.data()));
+void OdbcCursor::bind(const Block& block)
+{
+    for (const Buffer& buffer : m_buffers) {
+        m_statement.check(SQLBindCol(m_statement.handle(), buffer.number, buffer.cType, block.values(buffer),
+                                     static_cast<SQLLEN>(buffer.width), block.indicators(buffer)));
+    }
+}
+
+void OdbcCursor::fill(Block& block)
+{
+    block.rows = 0;
+    block.readable = 0;
+    block.wholeValues.clear();
+    block.wholeBytes.clear();
+    block.failure = nullptr;
+    try {
+        if (m_bindsByOffset)
+            m_bindOffset = block.bindOffset;
+        else
+            bind(block);
+        m_rowsFetched = 0;
+        block.isLast = !m_statement.fetch() || m_rowsFetched == 0;
+        if (block.isLast)
+            return;
+        block.rows = m_rowsFetched;
+        // When only some rows of a block fail, the fetch itself succeeds.
+        const auto statuses = std::span(m_rowStatuses).first(block.rows);
+        if (std::ranges::count(statuses, SQL_ROW_ERROR) > 0)
+            m_statement.check(SQL_ERROR);
+        readWholeValues(block);
+    } catch (...) {
+        block.failure = std::current_exception();
+    }
+}
+
+bool OdbcCursor::isCutShort(const Buffer& buffer, SQLLEN indicator) const
+{
+    // Without rereading the room is the field's declared length, which is all that a report keeps.
+    const std::size_t room = buffer.width - (buffer.cType == SQL_C_WCHAR ? sizeof(wchar_t) : 0);
+    return m_rereads && indicator != SQL_NULL_DATA && (indicator < 0 || static_cast<std::size_t>(indicator) > room);
+}
+
+void OdbcCursor::readWholeValues(Block& block)
+{
+    const SQLHSTMT handle = m_statement.handle();
+    for (SQLULEN row = 0; row < block.rows; ++row) {
+        block.readable = row;
+        for (std::size_t index = 0; index < m_buffers.size(); ++index) {
+            const Buffer& buffer = m_buffers[index];
+            if (!buffer.varies() || !isCutShort(buffer, block.indicators(buffer)[row]))
+                continue;
+            m_statement.check(SQLSetPos(handle, row + 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
+            WholeValue& whole = block.wholeValues.emplace_back();
+            block.wholeBytes.resize((block.wholeBytes.size() + alignment - 1) / alignment * alignment);
+            whole.offset = block.wholeBytes.size();
+            whole.isNull = !m_statement.readWhole(buffer.number, buffer.cType, block.wholeBytes);
+            whole.size = block.wholeBytes.size() - whole.offset;
+        }
+    }
+    block.readable = block.rows;
+}
+
+void OdbcCursor::fetchAhead() noexcept
+{
+    for (;;) {
+        Block* block = nullptr;
+        {
+            std::unique_lock lock(m_mutex);
+            m_blockFreed.wait(lock, [this] { return m_stopping || !m_free.empty(); });
+            if (m_stopping)
+                return;
+            block = m_free.front();
+            m_free.pop_front();
+            m_isFetching = true;
+        }
+        fill(*block);
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_isFetching = false;
+            m_ready.push_back(block);
+        }
+        m_blockReady.notify_one();
+        if (block->isLast || block->failure)
+            return;
     }
 }
 
 bool OdbcCursor::next()
 {
-    if (++m_rowInBlock >= m_rowsInBlock && !fetch())
+    if ((!m_current || ++m_rowInBlock >= m_current->readable) && !takeBlock())
         return false;
 
-    for (Buffer& buffer : m_buffers) {
+    for (std::size_t index = 0; index < m_buffers.size(); ++index) {
+        const Buffer& buffer = m_buffers[index];
         QECell& cell = m_row[buffer.cells.front()];
-        read(buffer, cell);
-        for (std::size_t index = 1; index < buffer.cells.size(); ++index)
-            m_row[buffer.cells[index]] = cell;
+        read(index, cell);
+        for (std::size_t copy = 1; copy < buffer.cells.size(); ++copy)
+            m_row[buffer.cells[copy]] = cell;
     }
     return true;
 }
 
-bool OdbcCursor::fetch()
+bool OdbcCursor::takeBlock()
 {
+    // The rows before a failure come first; the failure then comes at the row where it was met.
+    if (m_current && m_current->failure)
+        std::rethrow_exception(m_current->failure);
     if (Cancellation::isRequested())
         throw EngineError{E_ABORT, L"The query was cancelled."};
-    m_rowInBlock = 0;
-    if (!m_statement.fetch())
-        return false;
 
-    // When only some rows of a block fail, the fetch itself succeeds.
-    const auto statuses = std::span(m_rowStatuses).first(m_rowsInBlock);
-    if (std::ranges::count(statuses, SQL_ROW_ERROR) > 0)
-        m_statement.check(SQL_ERROR);
-    return !m_fetchesBlocks || m_rowsInBlock > 0;
+    m_rowInBlock = 0;
+    m_nextWholeValue = 0;
+    if (!m_fetchesBlocks) {
+        m_current = m_blocks.front().get();
+        m_current->readable = m_statement.fetch() ? 1 : 0;
+        return m_current->readable > 0;
+    }
+
+    m_current = m_fetcher.joinable() ? waitForBlock() : fetchHere();
+    if (m_current->failure && m_current->readable == 0)
+        std::rethrow_exception(m_current->failure);
+    return m_current->readable > 0;
 }
 
-void OdbcCursor::read(Buffer& buffer, QECell& cell)
+OdbcCursor::Block* OdbcCursor::fetchHere()
+{
+    if (m_current)
+        m_free.push_back(m_current);
+    Block* block = m_free.front();
+    m_free.pop_front();
+    fill(*block);
+
+    // A block that comes short is most likely the last: a small result needs no thread.
+    if (m_fetchesAhead && block->rows == m_rowsPerBlock && !block->failure) {
+        try {
+            m_fetcher = std::thread([this] { fetchAhead(); });
+        } catch (const std::system_error&) {
+            // Without a thread the reader goes on fetching for itself.
+        }
+    }
+    return block;
+}
+
+OdbcCursor::Block* OdbcCursor::waitForBlock()
+{
+    // Before the lock, which a request for cancellation takes while the cancellation's own is held.
+    const Cancellation::Interruptible interruptible([this] { interruptWait(); });
+    std::unique_lock lock(m_mutex);
+    m_free.push_back(m_current);
+    m_blockFreed.notify_one();
+    m_blockReady.wait(lock, [this] { return m_waitInterrupted || !m_ready.empty(); });
+    if (m_waitInterrupted)
+        throw EngineError{E_ABORT, L"The query was cancelled."};
+    Block* block = m_ready.front();
+    m_ready.pop_front();
+    return block;
+}
+
+void OdbcCursor::interruptWait()
+{
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_waitInterrupted = true;
+    }
+    m_blockReady.notify_one();
+}
+
+void OdbcCursor::read(std::size_t column, QECell& cell)
 {
     cell.kind = QECellKind::null;
+    const Buffer& buffer = m_buffers[column];
     if (buffer.varies())
-        return readVarying(buffer, cell);
+        return readVarying(column, cell);
 
-    std::byte* value = &buffer.values[m_rowInBlock * buffer.width];
-    SQLLEN& indicator = buffer.indicators[m_rowInBlock];
+    std::byte* value = m_current->values(buffer) + m_rowInBlock * buffer.width;
+    SQLLEN& indicator = m_current->indicators(buffer)[m_rowInBlock];
     if (!m_fetchesBlocks) {
         m_statement.check(SQLGetData(m_statement.handle(), buffer.number, buffer.cType, value,
                                      static_cast<SQLLEN>(buffer.width), &indicator));
@@ -187,28 +366,29 @@ void OdbcCursor::read(Buffer& buffer, QECell& cell)
         readFixed(value, buffer.cType, buffer.column, cell);
 }
 
-void OdbcCursor::readVarying(Buffer& buffer, QECell& cell)
+void OdbcCursor::readVarying(std::size_t column, QECell& cell)
 {
+    const Buffer& buffer = m_buffers[column];
     const bool isText = buffer.cType == SQL_C_WCHAR;
     std::span<const std::byte> bytes;
-    bool isWhole = false;
 
-    if (m_fetchesBlocks) {
-        const SQLLEN indicator = buffer.indicators[m_rowInBlock];
+    if (!m_fetchesBlocks) {
+        m_wholeValue.clear();
+        if (!m_statement.readWhole(buffer.number, buffer.cType, m_wholeValue))
+            return;
+        bytes = m_wholeValue;
+    } else if (const SQLLEN indicator = m_current->indicators(buffer)[m_rowInBlock]; isCutShort(buffer, indicator)) {
+        const WholeValue& whole = m_current->wholeValues[m_nextWholeValue++];
+        if (whole.isNull)
+            return;
+        bytes = std::span(m_current->wholeBytes).subspan(whole.offset, whole.size);
+    } else {
         if (indicator == SQL_NULL_DATA)
             return;
         const std::size_t room = buffer.width - (isText ? sizeof(wchar_t) : 0);
         const bool fits = indicator >= 0 && static_cast<std::size_t>(indicator) <= room;
-        bytes = std::span(buffer.values).subspan(m_rowInBlock * buffer.width, fits ? indicator : room);
-        // Without rereading the room is the field's declared length, which is all that a report keeps.
-        isWhole = fits || !m_rereads;
-        if (!isWhole)
-            m_statement.check(SQLSetPos(m_statement.handle(), m_rowInBlock + 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
-    }
-    if (!isWhole) {
-        if (!m_statement.readWhole(buffer.number, buffer.cType, buffer.wholeValue))
-            return;
-        bytes = buffer.wholeValue;
+        bytes = {m_current->values(buffer) + m_rowInBlock * buffer.width,
+                 fits ? static_cast<std::size_t>(indicator) : room};
     }
 
     cell.kind = isText ? QECellKind::text : QECellKind::bytes;

@@ -1,8 +1,18 @@
-// OdbcCursor reads a result in blocks of rows. A value too long for its place in the block is read again, whole; with a
-// driver that cannot do that, a result with long columns is read row by row.
+// OdbcCursor reads a result in blocks of rows. Once a whole block has come, a thread of its own fetches the blocks that
+// follow, ahead of the reader (unless the request asks otherwise), so that the driver and the server fill the next
+// block while the engine reads the one before; from then on that thread makes every call into the driver on the
+// statement. A value too long for its place in the block is read again, whole, right after its block's fetch, into
+// storage that travels with the block. With a driver that cannot read a value again, a result with long columns is read
+// row by row, by the reader.
 #pragma once
 
 #include "companions/queryengine/drivers/OdbcStatement.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace zentyr::qe {
 
@@ -10,43 +20,120 @@ class OdbcCursor final : public Cursor
 {
 public:
     OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Request& request);
+    OdbcCursor(const OdbcCursor&) = delete;
+
+    /// Stops the thread that fetches ahead, and waits for it, before the statement and the blocks go.
+    ~OdbcCursor() override;
 
     bool next() override;
 
 private:
-    /// One column of the result, with its values for a block of rows.
+    /// One column of the result.
     struct Buffer
     {
         Column column = {};
         SQLUSMALLINT number = 0;
         SQLSMALLINT cType = 0;
         std::size_t width = 0;
-        std::vector<std::byte> values = {};
-        std::vector<SQLLEN> indicators = {};
-        std::vector<std::byte> wholeValue = {};
 
         /// The cells of the row that show this column.
         std::vector<std::size_t> cells = {};
 
+        /// Where its values and their indicators lie within each block.
+        std::size_t valuesAt = 0;
+        std::size_t indicatorsAt = 0;
+
         bool varies() const { return cType == SQL_C_WCHAR || cType == SQL_C_BINARY; }
     };
 
+    /// A value read again, whole, within its block's `wholeBytes`.
+    struct WholeValue
+    {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        bool isNull = false;
+    };
+
+    /// The values of a block of rows, a column's side by side, and what the fetch of the block met.
+    struct Block
+    {
+        /// Each block lies at its own distance from the first, to which the columns are bound.
+        std::byte* start = nullptr;
+        SQLULEN bindOffset = 0;
+        SQLULEN rows = 0;
+
+        /// The values cut short in the block, in the order in which the reader meets them.
+        std::vector<WholeValue> wholeValues;
+        std::vector<std::byte> wholeBytes;
+
+        /// The rows that the reader gets before `failure`, or before the end when there is none.
+        SQLULEN readable = 0;
+        std::exception_ptr failure;
+        bool isLast = false;
+
+        std::byte* values(const Buffer& buffer) const { return start + buffer.valuesAt; }
+        SQLLEN* indicators(const Buffer& buffer) const
+        {
+            return reinterpret_cast<SQLLEN*>(start + buffer.indicatorsAt);
+        }
+    };
+
     static Buffer bufferFor(const Column& column, std::size_t position);
-    void bindBlock();
-    bool fetch();
-    void read(Buffer& buffer, QECell& cell);
-    void readVarying(Buffer& buffer, QECell& cell);
+    void makeBlocks(std::size_t rows);
+    void bind(const Block& block);
+
+    // The fetches, by the reader until a block comes full, then by the thread that fetches ahead.
+
+    void fill(Block& block);
+    void readWholeValues(Block& block);
+    bool isCutShort(const Buffer& buffer, SQLLEN indicator) const;
+    void fetchAhead() noexcept;
+
+    // The reader.
+
+    bool takeBlock();
+    Block* fetchHere();
+    Block* waitForBlock();
+    void interruptWait();
+    void read(std::size_t column, QECell& cell);
+    void readVarying(std::size_t column, QECell& cell);
 
     /// In the order of the result, which is the only order in which some drivers give values.
     std::vector<Buffer> m_buffers;
 
     bool m_fetchesBlocks = true;
+    bool m_fetchesAhead;
     bool m_rereads;
-    SQLULEN m_rowsInBlock = 0;
-    SQLULEN m_rowInBlock = 0;
+    SQLULEN m_rowsPerBlock = 1;
+
+    /// Every block, whoever holds it, and the memory of all of them. Row by row, there is one, of one row.
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    std::vector<std::byte> m_blockBytes;
+    std::vector<std::byte> m_wholeValue;
+
+    /// What the driver writes at each fetch, whichever block it fills.
+    bool m_bindsByOffset = false;
+    SQLULEN m_bindOffset = 0;
+    SQLULEN m_rowsFetched = 0;
     std::vector<SQLUSMALLINT> m_rowStatuses;
 
-    /// Last, so that the driver lets go of the buffers before they are freed.
+    /// The reader's.
+    Block* m_current = nullptr;
+    SQLULEN m_rowInBlock = 0;
+    std::size_t m_nextWholeValue = 0;
+
+    /// Between the reader and the thread that fetches ahead.
+    std::mutex m_mutex;
+    std::condition_variable m_blockFreed;
+    std::condition_variable m_blockReady;
+    std::deque<Block*> m_free;
+    std::deque<Block*> m_ready;
+    bool m_isFetching = false;
+    bool m_stopping = false;
+    bool m_waitInterrupted = false;
+    std::thread m_fetcher;
+
+    /// Last, so that the driver lets go of the blocks before they are freed.
     OdbcStatement m_statement;
 };
 

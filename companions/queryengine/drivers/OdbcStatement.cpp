@@ -200,7 +200,7 @@ bool OdbcStatement::readWhole(SQLUSMALLINT column, SQLSMALLINT cType, std::vecto
     constexpr std::size_t firstPiece = 1024;
     const std::size_t terminator = cType == SQL_C_WCHAR ? sizeof(wchar_t) : 0;
 
-    bytes.clear();
+    const std::size_t first = bytes.size();
     for (std::size_t piece = firstPiece;;) {
         const std::size_t start = bytes.size();
         bytes.resize(start + piece + terminator);
@@ -208,8 +208,10 @@ bool OdbcStatement::readWhole(SQLUSMALLINT column, SQLSMALLINT cType, std::vecto
         if (!check(SQLGetData(handle(), column, cType, &bytes[start], static_cast<SQLLEN>(piece + terminator),
                               &remaining)))
             remaining = 0;
-        if (remaining == SQL_NULL_DATA)
+        if (remaining == SQL_NULL_DATA) {
+            bytes.resize(first);
             return false;
+        }
 
         const bool knowsSize = remaining != SQL_NO_TOTAL;
         if (knowsSize && static_cast<std::size_t>(remaining) <= piece) {
@@ -217,7 +219,7 @@ bool OdbcStatement::readWhole(SQLUSMALLINT column, SQLSMALLINT cType, std::vecto
             return true;
         }
         bytes.resize(start + piece);
-        piece = knowsSize ? remaining - piece : bytes.size();
+        piece = knowsSize ? remaining - piece : bytes.size() - first;
     }
 }
 
@@ -228,6 +230,7 @@ std::vector<std::vector<std::wstring>> OdbcStatement::readTexts(std::size_t colu
     while (fetch()) {
         auto& row = rows.emplace_back(columnCount);
         for (std::size_t index = 0; index < columnCount; ++index) {
+            bytes.clear();
             if (readWhole(static_cast<SQLUSMALLINT>(index + 1), SQL_C_WCHAR, bytes) && !bytes.empty())
                 row[index].assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
         }

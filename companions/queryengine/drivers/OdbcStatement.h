@@ -26,8 +26,8 @@ public:
 
     bool fetch() const;
 
-    /// Reads a whole text or binary value of the current row, whatever its size; false for a null. Columns count
-    /// from 1.
+    /// Reads a whole text or binary value of the current row, whatever its size, onto the end of `bytes`; false for a
+    /// null, which adds nothing. Columns count from 1.
     bool readWhole(SQLUSMALLINT column, SQLSMALLINT cType, std::vector<std::byte>& bytes) const;
 
     /// Reads the first columns of the whole result as texts, and closes it.

@@ -67,8 +67,11 @@ private:
 
 std::unique_ptr<Cursor> Plan::run() const
 {
-    if (ordering)
-        return std::make_unique<SortingCursor>(sources.front().database->open(sources.front().request), *ordering);
+    if (ordering) {
+        Request request = sources.front().request;
+        request.fetchesAhead = false;
+        return std::make_unique<SortingCursor>(sources.front().database->open(request), *ordering);
+    }
     if (finish)
         return std::make_unique<FinishingCursor>(*this);
     return sources.front().database->open(sources.front().request);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace zentyr {
@@ -28,8 +29,9 @@ constexpr DWORD exportTableLimit = 16 * 1024 * 1024;
 // The headers of a module and its section table lie within this many bytes at its start.
 constexpr std::size_t headLength = 4096;
 
-// The file, read at offsets that are checked against its size. Its head is read once, in one piece: each read of a
-// file costs a call into the system, and the headers would take three.
+// The file, read at offsets that a read past its end fails at. Its head is read once, in one piece: each call into
+// the system costs a round trip to Wine's server, and the headers would take three reads. The file's size is not
+// asked for: a read that the file does not hold to its last byte fails as one checked against the size would.
 class ModuleFile
 {
 public:
@@ -37,23 +39,29 @@ public:
         : m_file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr))
     {
-        LARGE_INTEGER size{};
-        if (!m_file || !GetFileSizeEx(m_file.get(), &size) || size.QuadPart <= 0)
+        if (!m_file)
             return;
-        m_size = static_cast<std::uint64_t>(size.QuadPart);
-        std::vector<char> head(static_cast<std::size_t>(std::min<std::uint64_t>(m_size, headLength)));
-        if (readFile(0, head.data(), head.size()))
+        std::vector<char> head(headLength);
+        DWORD got = 0;
+        OVERLAPPED at{};
+        if (ReadFile(m_file.get(), head.data(), static_cast<DWORD>(head.size()), &got, &at)) {
+            head.resize(got);
             m_head = std::move(head);
+            m_endsInHead = got < headLength;
+        }
     }
 
     bool read(std::uint64_t offset, void* into, std::size_t size) const
     {
-        if (offset > m_size || size > m_size - offset || size > MAXDWORD)
+        if (size > MAXDWORD || offset > std::numeric_limits<std::uint64_t>::max() - size)
             return false;
         if (offset + size <= m_head.size()) {
             std::memcpy(into, m_head.data() + offset, size);
             return true;
         }
+        // A file shorter than the head ends within it: nothing lies beyond.
+        if (m_endsInHead)
+            return false;
         return readFile(offset, into, size);
     }
 
@@ -74,9 +82,9 @@ private:
     }
 
     KernelHandle m_file;
-    std::uint64_t m_size = 0;
-    /// The first bytes of the file, empty when they could not be read.
+    /// The first bytes of the file, as many as it holds up to the head's length; empty when they could not be read.
     std::vector<char> m_head;
+    bool m_endsInHead = false;
 };
 
 // Where the bytes of the image at a relative address lie in the file: in the raw data of the section that holds them.

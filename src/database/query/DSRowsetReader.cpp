@@ -99,6 +99,10 @@ void DSRowsetReader::bindFields(std::span<RecordFieldEntry> entries) const
             clearCurrentError();
         entry.type = entry.field->getValueType();
         entry.length = static_cast<std::size_t>(std::max(entry.field->getLength(), 0));
+        entry.road = isMemoType(entry.type) || isBlobType(entry.type) ? RecordFieldRoad::presenceOnly
+                     : entry.type == ValueType::string                ? RecordFieldRoad::text
+                                                                      : RecordFieldRoad::scalar;
+        entry.width = std::min(entry.length, longestTextInRecord);
     }
 }
 
@@ -124,16 +128,16 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
         const auto bit = std::byte{1} << entry.presenceBit % CHAR_BIT;
         std::byte& bits = record[entry.presenceBit / CHAR_BIT];
         bits = cell ? bits | bit : bits & ~bit;
-        if (isMemoType(entry.type) || isBlobType(entry.type))
+        if (entry.road == RecordFieldRoad::presenceOnly)
             continue;
 
         std::byte* place = record + entry.offset;
-        const std::size_t width = std::min(entry.length, longestTextInRecord);
+        const std::size_t width = entry.width;
         // What may not be zero in the place before this value is written: a value leaves to be zeroed only what the
         // one before it wrote past its own bytes.
-        const std::size_t before = std::min(knowsBlock ? std::size_t{writtenBytes[index]} : width, width);
+        const std::size_t before = knowsBlock ? std::min(std::size_t{writtenBytes[index]}, width) : width;
         std::size_t written = 0;
-        if (cell && entry.type == ValueType::string && cell->kind == QECellKind::text) {
+        if (cell && entry.road == RecordFieldRoad::text && cell->kind == QECellKind::text) {
             written = storeText(cell->text, entry, place, longTexts);
         } else if (cell) {
             written = storeScalar(*cell, entry.type, place);

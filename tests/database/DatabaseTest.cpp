@@ -5,6 +5,7 @@
 #include "fields/kinds/RDSQLExpressionFieldDefinition.h"
 #include "records/selection/DSSelectionFilter.h"
 #include "support/files/Storage.h"
+#include "support/strings/Strings.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
@@ -138,6 +139,39 @@ TEST_F(Database, TrimsTextsSetsLongOnesAsideAndMarksNulls)
     }
     ASSERT_EQ(longTexts.size(), 1u);
     EXPECT_EQ(longTexts[0].text, std::wstring(499, L'0'));
+}
+
+TEST(RowsetReader, CutsEveryKindOfTrailingBlankAndNothingBeforeIt)
+{
+    SqliteFixture data{R"(
+        CREATE TABLE notes(id INTEGER, text VARCHAR(40));
+        INSERT INTO notes VALUES (1, 'plain'), (2, 'tab' || char(9)), (3, 'lines' || char(13, 10, 11, 12)),
+            (4, 'wide' || char(12288, 32)), (5, 'tilde~'), (6, ' lead'), (7, '   '), (8, 'no-break ' || char(160)),
+            (9, 'accent' || char(233)), (10, 'after' || char(31)))"};
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"notes");
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const auto* text = &report.column(L"notes.text");
+    DBQueryInfo query(database);
+    DSRowsetReader reader(database);
+    ASSERT_OK(buildDatabaseQuery({.resultFields = {text}, .sortItems = {{&report.column(L"notes.id")}}}, query));
+    ASSERT_OK(query.execute(reader));
+    RecordFieldEntry entries[] = {{.field = text, .presenceBit = 0, .offset = 2}};
+    reader.bindFields(entries);
+
+    // A blank is what the system's character classes call a space, in the ASCII range or beyond it.
+    const std::wstring noBreak = isSpace(L'\u00A0') ? L"no-break" : L"no-break \u00A0";
+    const std::wstring control = isSpace(L'\u001F') ? L"after" : L"after\u001F";
+    for (const std::wstring& expected : {std::wstring(L"plain"), std::wstring(L"tab"), std::wstring(L"lines"),
+                                         std::wstring(L"wide"), std::wstring(L"tilde~"), std::wstring(L" lead"),
+                                         std::wstring(), noBreak, std::wstring(L"accent\u00E9"), control}) {
+        std::vector<std::byte> record(2 + longestTextInRecord);
+        ASSERT_OK(reader.readRowIntoRecord(entries, record.data(), nullptr));
+        EXPECT_EQ(record[0], std::byte{1});
+        EXPECT_EQ(valueAsText(record.data() + 2), expected);
+        ASSERT_OK(reader.moveNext());
+    }
+    EXPECT_TRUE(reader.isAtEnd());
 }
 
 TEST_F(Database, AReopenedReportHasItsTablesLinksAndFieldsAndReads)

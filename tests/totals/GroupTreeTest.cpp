@@ -40,6 +40,11 @@ protected:
         ++comparisons;
         return std::wcscmp(a, b);
     }
+    static int countedCaseBlindCompare(const wchar_t* a, const wchar_t* b, const void*)
+    {
+        ++comparisons;
+        return _wcsicmp(a, b);
+    }
 };
 
 TEST_F(GroupTreeTest, RecordsInGroupOrderStartAGroupAtEachChangeAndOthersAreGatheredByValue)
@@ -51,6 +56,30 @@ TEST_F(GroupTreeTest, RecordsInGroupOrderStartAGroupAtEachChangeAndOthersAreGath
     EXPECT_EQ(topNames(*total(records, true, ordered)), (std::vector<std::wstring>{L"a", L"b", L"a"}));
     SalesSource unordered;
     EXPECT_EQ(topNames(*total(records, false, unordered)), (std::vector<std::wstring>{L"a", L"b"}));
+}
+
+TEST_F(GroupTreeTest, RecordsInGroupOrderAskTheReportsComparisonOnlyWhereTheTextDiffers)
+{
+    group(customer);
+    summary(1, {.field = &amount});
+    strings = {countedCaseBlindCompare};
+    comparisons = 0;
+    const std::vector<SalesRecord> records =
+        customers({L"ada", L"ada", L"ADA", L"ADA", L"bob", L"bob", L"Bob", L"ada"});
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, true, source);
+    // The case-blind comparison still joins the texts that differ in case: only they, and the changes of group, ask it.
+    EXPECT_EQ(topNames(*totaller), (std::vector<std::wstring>{L"ada", L"bob", L"ada"}));
+    EXPECT_EQ(comparisons, 5u);
+    GroupAccessorPtr report;
+    ASSERT_OK(totaller->getGroupAccessorByPath({}, report));
+    std::vector<std::uint32_t> counts;
+    for (std::uint32_t i = 0; i < report->getChildCount(); ++i) {
+        GroupAccessorPtr child;
+        ASSERT_OK(report->getChild(i, child));
+        counts.push_back(child->getRecordCount());
+    }
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{4, 3, 1}));
 }
 
 TEST_F(GroupTreeTest, ADescendingLevelKeepsItsGroupsInDescendingOrder)

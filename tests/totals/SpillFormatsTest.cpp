@@ -146,11 +146,20 @@ TEST_F(SpillFormatsTest, RecordPagesHoldWholeRecordsAndTheLastIsCutToSize)
     EXPECT_EQ(groups.at(4032).firstRecordNumber, 8064u);
     EXPECT_EQ(groups.append(SpilledGroupRecord{}), Status::notSupported);
 
-    // Lookups step from the last one found, and fall back on a search.
-    EXPECT_EQ(groups.findByRecordNumber(4000), 2000u);
-    EXPECT_EQ(groups.findByRecordNumber(4002), 2001u);
-    EXPECT_EQ(groups.findByRecordNumber(7), 3u);
-    EXPECT_EQ(groups.findByRecordNumber(9000), 0xFFFFFFFFu);
+    // Lookups step from the last one found, and fall back on a search; each hands out the record of the group found.
+    SpilledGroupRecord found;
+    const auto foundFirst = [&] { return std::exchange(found, SpilledGroupRecord{}).firstRecordNumber; };
+    EXPECT_EQ(groups.findByRecordNumber(4000, &found), 2000u);
+    EXPECT_EQ(foundFirst(), 4000u);
+    EXPECT_EQ(groups.findByRecordNumber(4001, &found), 2000u);
+    EXPECT_EQ(foundFirst(), 4000u);
+    EXPECT_EQ(groups.findByRecordNumber(4002, &found), 2001u);
+    EXPECT_EQ(foundFirst(), 4002u);
+    EXPECT_EQ(groups.findByRecordNumber(7, &found), 3u);
+    EXPECT_EQ(foundFirst(), 6u);
+    EXPECT_EQ(groups.findByRecordNumber(9000, &found), 0xFFFFFFFFu);
+    EXPECT_EQ(found.summaryOffset, SpilledGroupRecord::noSummaries);
+    EXPECT_EQ(groups.findByRecordNumber(9), 4u);
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     groups.coverRange(5, 6, first, count);

@@ -38,6 +38,16 @@ std::wstring_view cutToWholeCharacters(std::wstring_view text, std::size_t units
     return text;
 }
 
+/// The text without its trailing blanks. A printable character of the ASCII range, which most texts end with, is never
+/// a blank: the system's character classes are asked only of the others.
+std::wstring_view withoutTrailingBlanks(std::wstring_view text)
+{
+    const auto isPrintableAscii = [](wchar_t character) { return character > L' ' && character < 0x7F; };
+    while (!text.empty() && !isPrintableAscii(text.back()) && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 /// Writes the text and its terminator, or the mark of a text beside the record; the bytes written from `place`.
 std::size_t storeText(std::wstring_view text, const RecordFieldEntry& entry, std::byte* place,
                       std::vector<LongTextValue>* longTexts)
@@ -45,7 +55,7 @@ std::size_t storeText(std::wstring_view text, const RecordFieldEntry& entry, std
     const std::size_t room = entry.length / sizeof(wchar_t);
     if (room == 0)
         return 0;
-    text = trimRight(cutToWholeCharacters(text, room - 1));
+    text = withoutTrailingBlanks(cutToWholeCharacters(text, room - 1));
     const std::size_t size = text.size() * sizeof(wchar_t);
     if (longTexts && size + sizeof(wchar_t) > longestTextInRecord) {
         longTexts->push_back({entry.field, entry.offset, std::wstring(text)});
@@ -89,6 +99,10 @@ void DSRowsetReader::bindFields(std::span<RecordFieldEntry> entries) const
             clearCurrentError();
         entry.type = entry.field->getValueType();
         entry.length = static_cast<std::size_t>(std::max(entry.field->getLength(), 0));
+        entry.road = isMemoType(entry.type) || isBlobType(entry.type) ? RecordFieldRoad::presenceOnly
+                     : entry.type == ValueType::string                ? RecordFieldRoad::text
+                                                                      : RecordFieldRoad::scalar;
+        entry.width = std::min(entry.length, longestTextInRecord);
     }
 }
 
@@ -114,16 +128,16 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
         const auto bit = std::byte{1} << entry.presenceBit % CHAR_BIT;
         std::byte& bits = record[entry.presenceBit / CHAR_BIT];
         bits = cell ? bits | bit : bits & ~bit;
-        if (isMemoType(entry.type) || isBlobType(entry.type))
+        if (entry.road == RecordFieldRoad::presenceOnly)
             continue;
 
         std::byte* place = record + entry.offset;
-        const std::size_t width = std::min(entry.length, longestTextInRecord);
+        const std::size_t width = entry.width;
         // What may not be zero in the place before this value is written: a value leaves to be zeroed only what the
         // one before it wrote past its own bytes.
-        const std::size_t before = std::min(knowsBlock ? std::size_t{writtenBytes[index]} : width, width);
+        const std::size_t before = knowsBlock ? std::min(std::size_t{writtenBytes[index]}, width) : width;
         std::size_t written = 0;
-        if (cell && entry.type == ValueType::string && cell->kind == QECellKind::text) {
+        if (cell && entry.road == RecordFieldRoad::text && cell->kind == QECellKind::text) {
             written = storeText(cell->text, entry, place, longTexts);
         } else if (cell) {
             written = storeScalar(*cell, entry.type, place);
@@ -194,7 +208,7 @@ std::optional<std::wstring> DSRowsetReader::readTextColumn(const RecordFieldEntr
     const QECell* cell = findCell(entry);
     if (!cell || cell->kind != QECellKind::text)
         return std::nullopt;
-    return std::wstring(trimRight(cutToWholeCharacters(cell->text, maxStringLength)));
+    return std::wstring(withoutTrailingBlanks(cutToWholeCharacters(cell->text, maxStringLength)));
 }
 
 Status DSRowsetReader::readBlobColumn(const RecordFieldEntry& entry, GlobalMemory& memory) const

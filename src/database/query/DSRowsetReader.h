@@ -23,6 +23,13 @@ class RDFieldDefinition;
 /// The most bytes of a text that a record holds, when there is a list for longer ones.
 inline constexpr std::size_t longestTextInRecord = 512;
 
+/// How a row's value reaches its field's place, decided once a read.
+enum class RecordFieldRoad : std::uint8_t {
+    scalar,
+    text,
+    presenceOnly, ///< a memo or a BLOB, read beside the row: its presence bit alone
+};
+
 /// Where one field lies in a record. A text's offset must be even.
 struct RecordFieldEntry
 {
@@ -34,6 +41,9 @@ struct RecordFieldEntry
     std::ptrdiff_t column = -1;
     ValueType type = ValueType::unknown;
     std::size_t length = 0;
+    RecordFieldRoad road = RecordFieldRoad::scalar;
+    /// The bytes of the place that a value may write, at most `longestTextInRecord`.
+    std::size_t width = 0;
 };
 
 /// A text that is too long for its record, which has two zero bytes and then four of 0xFF in its place.

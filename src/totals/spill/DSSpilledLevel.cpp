@@ -408,14 +408,13 @@ std::uint32_t DSSpilledLevel::finalCountOf(const DSSpilledRecordArray& array)
 Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info, bool& found)
 {
     found = false;
-    const std::uint32_t index = m_groups.findByRecordNumber(recordNumber);
-    if (index == noIndex) {
+    SpilledGroupRecord group;
+    if (m_groups.findByRecordNumber(recordNumber, &group) == noIndex) {
         if (m_owner.getPartner())
             return Status::ok;
         return fail(TotallerError::locating, Status::notSupported);
     }
     found = true;
-    const SpilledGroupRecord group = m_groups.at(index);
     if (isLastLevel()) {
         SpilledGroupRecord range = group;
         if (group.isMerged()) {

@@ -117,16 +117,21 @@ Status DSSpilledGroupArray::append(const SpilledGroupRecord& record)
     return DSSpilledRecordArray::append(bytes);
 }
 
-std::uint32_t DSSpilledGroupArray::findByRecordNumber(std::uint32_t recordNumber)
+std::uint32_t DSSpilledGroupArray::findByRecordNumber(std::uint32_t recordNumber, SpilledGroupRecord* found)
 {
     const std::uint32_t count = size();
+    const auto take = [&](const SpilledGroupRecord& group, std::uint32_t index) {
+        if (found)
+            *found = group;
+        return m_cursor = index;
+    };
     if (m_cursor < count) {
         const SpilledGroupRecord hit = at(m_cursor);
         if (hit.holdsRecordNumber(recordNumber))
-            return m_cursor;
-        if (recordNumber == hit.firstRecordNumber + hit.recordCount && m_cursor + 1 < count &&
-            at(m_cursor + 1).holdsRecordNumber(recordNumber))
-            return ++m_cursor;
+            return take(hit, m_cursor);
+        if (recordNumber == hit.firstRecordNumber + hit.recordCount && m_cursor + 1 < count)
+            if (const SpilledGroupRecord next = at(m_cursor + 1); next.holdsRecordNumber(recordNumber))
+                return take(next, m_cursor + 1);
     }
     std::uint32_t low = 0;
     std::uint32_t high = count;
@@ -134,7 +139,7 @@ std::uint32_t DSSpilledGroupArray::findByRecordNumber(std::uint32_t recordNumber
         const std::uint32_t middle = low + (high - low) / 2;
         const SpilledGroupRecord group = at(middle);
         if (group.holdsRecordNumber(recordNumber))
-            return m_cursor = middle;
+            return take(group, middle);
         if (recordNumber < group.firstRecordNumber)
             high = middle;
         else

@@ -97,7 +97,8 @@ public:
     Status append(const SpilledGroupRecord& record);
 
     /// The group that holds the record number, trying the last one found and its successor first; noIndex for none.
-    std::uint32_t findByRecordNumber(std::uint32_t recordNumber);
+    /// `found`, if given, receives the group's record.
+    std::uint32_t findByRecordNumber(std::uint32_t recordNumber, SpilledGroupRecord* found = nullptr);
     /// The group that holds the position, or the first Others group; binary when `sorted`.
     std::uint32_t findByPosition(std::uint32_t position, bool sorted) const;
     /// Among subgroups `first` to `last`, the one that holds the record number; noIndex for none.

@@ -26,6 +26,25 @@ bool isPeriodType(ValueType type)
     return type == ValueType::date || type == ValueType::time || type == ValueType::dateTime;
 }
 
+/// Two texts of the same characters, which every comparison of texts finds equal: most records of a group bring the
+/// text of the record before, which then needs no comparison by the report's order.
+bool areSameTexts(const void* a, const void* b, ValueType type)
+{
+    if (!isTextType(type) || !a || !b)
+        return false;
+    const auto* first = static_cast<const wchar_t*>(a);
+    const auto* second = static_cast<const wchar_t*>(b);
+    for (; *first == *second; ++first, ++second)
+        if (*first == L'\0')
+            return true;
+    return false;
+}
+
+int compareGroupValues(const void* a, const void* b, ValueType type, const ValueOrder& order)
+{
+    return areSameTexts(a, b, type) ? 0 : compareTypedValues(a, b, type, order);
+}
+
 } // namespace
 
 // Every subtotaller
@@ -253,9 +272,9 @@ void DSGroupSubtotaller::setValue1(const void* bytes)
 int DSGroupSubtotaller::compareWithKey(const void* key1, const void* key2) const
 {
     const DSGroupSubtotalInfo& info = getGroupInfo();
-    int result = compareTypedValues(m_value1.get(), key1, info.getConditionType(), info.getOrder());
+    int result = compareGroupValues(m_value1.get(), key1, info.getConditionType(), info.getOrder());
     if (result == 0 && (!m_value2.isNull() || key2))
-        result = compareTypedValues(m_value2.get(), key2, info.getSecondType(), info.getSecondOrder());
+        result = compareGroupValues(m_value2.get(), key2, info.getSecondType(), info.getSecondOrder());
     return result;
 }
 

@@ -160,6 +160,14 @@ class FLFormulaInterface : public CSObject
     {
         return false;
     }
+    /// For code that only asks whether the field is null at every record: whether the record holds a value of the
+    /// field that getFieldValueAtHinted would answer from its blocks as they are, with nothing to fetch or convert,
+    /// and which is therefore not null. False where getFieldValueAtHinted is to answer.
+    virtual bool holdsFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint& hint)
+    {
+        const void* bytes = nullptr;
+        return readFixedFieldValueAt(position, field, hint, bytes);
+    }
     /// For a parameter with several values or with ranges: two values and one entry of `bounds` for each range.
     virtual Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValue>& values,
                                     std::vector<RangeBounds>& bounds);

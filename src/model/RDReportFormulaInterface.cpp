@@ -9,6 +9,7 @@
 #include "model/RDReportDefinition.h"
 #include "model/groups/RDGroupAreaPair.h"
 #include "model/objects/RDReportObject.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/NotBuiltYet.h"
 #include "support/streams/CSArchive.h"
@@ -24,6 +25,30 @@ constexpr std::uint16_t legacyVersion = 0x0500;
 FormulaContext* contextOf(DSRecordWindow& records)
 {
     return &records;
+}
+
+/// Whether the current record of `records` holds a text of the field in its stored block, present and whole, that the
+/// whole lookup would answer from the block as it lies: as the record reads it in place, but wherever it lies, for a
+/// reader that wants to know only that it is there. Not a text that may be the mark of one kept beside the record,
+/// whose fetching may fail, nor a record at the end or with parts not loaded, nor one that reads through others.
+bool holdsStoredText(const DSRecordWindow& records, RDFieldDefinition& field, FieldPlaceHint& hint)
+{
+    // As the window reads a record's own values: parameters and running totals are not among them.
+    const DSRecordBuffer* record = records.current();
+    if (!records.getDataSource() || !record || field.getFieldKind() == FieldKind::parameter ||
+        field.getFieldKind() == FieldKind::runningTotal)
+        return false;
+    // A short stored value is read from the blocks alone where the parts that the lookup would load are loaded and
+    // the buffer reads its own blocks.
+    if (!record->hintedSlot(field, hint) || !hint.storedText || record->isAtEnd() ||
+        !record->readsBlocksAlone(BlocksReading::storedPlain))
+        return false;
+    const std::span<const std::uint8_t> block =
+        record->getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    if (hint.offset >= block.size() || !isPresent(block, hint.presenceBit))
+        return false;
+    const std::size_t textBytes = textBytesIn(block, hint.offset);
+    return textBytes != 0 && !(hint.textMayLieBeside && textBytes == sizeof(wchar_t));
 }
 
 /// The cross-tab that the object is, or lies in.
@@ -247,6 +272,20 @@ bool RDReportFormulaInterface::readFixedFieldValueAt(RecordPosition position, RD
 {
     FormulaContext* current = context();
     return current && current->readFixedFieldValueAt(position, field, hint, bytes);
+}
+
+bool RDReportFormulaInterface::holdsFieldValueAt(RecordPosition position, RDFieldDefinition& field,
+                                                 FieldPlaceHint& hint)
+{
+    if (m_records && position == RecordPosition::current) {
+        if (holdsStoredText(*m_records, field, hint))
+            return true;
+        // A text that the record does not hold plainly in its block is the whole lookup's to answer.
+        if (hint.storedText)
+            return false;
+    }
+    const void* bytes = nullptr;
+    return readFixedFieldValueAt(position, field, hint, bytes);
 }
 
 Status RDReportFormulaInterface::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,

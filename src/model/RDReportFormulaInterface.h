@@ -59,6 +59,7 @@ public:
                                  FieldPlaceHint& hint) override;
     bool readFixedFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint& hint,
                                const void*& bytes) override;
+    bool holdsFieldValueAt(RecordPosition position, RDFieldDefinition& field, FieldPlaceHint& hint) override;
     Status getFieldValuesAt(RecordPosition position, RDFieldDefinition& field, std::vector<FieldValue>& values,
                             std::vector<RangeBounds>& bounds) override;
     bool isInRepeatedGroupHeader() override;

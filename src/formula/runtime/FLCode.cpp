@@ -38,7 +38,45 @@ bool isFixedOperator(const FLOpcodeInfo& info)
            holdsFixedSimpleTypesOnly(info.right) && holdsFixedSimpleTypesOnly(info.left);
 }
 
+/// The operators that numberArithmetic steps work out, with the type of their results: those of Operators.cpp, which
+/// take numbers and amounts alike.
+struct NumberArithmetic
+{
+    FLOpcode opcode;
+    FormulaType result;
+};
+constexpr NumberArithmetic numberArithmetic[] = {
+    {FLOpcode::addNumbers, FormulaType::number},      {FLOpcode::addCurrency, FormulaType::currency},
+    {FLOpcode::subtractNumbers, FormulaType::number}, {FLOpcode::subtractCurrency, FormulaType::currency},
+    {FLOpcode::multiplyNumber, FormulaType::number},  {FLOpcode::multiplyCurrency, FormulaType::currency},
+};
+
+void describeOperator(const FLOpcodeInfo& info, FLStraightStep& step)
+{
+    step.kind = info.left.empty() ? FLStraightKind::unaryOperator : FLStraightKind::binaryOperator;
+    step.leftTypes = acceptedOperandTypes(info.left);
+    step.rightTypes = acceptedOperandTypes(info.right);
+    step.operation = info.operation;
+    for (const NumberArithmetic& each : numberArithmetic) {
+        if (each.opcode == step.opcode) {
+            step.kind = FLStraightKind::numberArithmetic;
+            step.resultType = each.result;
+        }
+    }
+}
+
 } // namespace
+
+FormulaTypeSet acceptedOperandTypes(FormulaTypeSet types)
+{
+    FormulaTypeSet accepted;
+    for (auto code = static_cast<std::int32_t>(FormulaType::none);
+         code <= static_cast<std::int32_t>(FormulaType::unassignedArray); ++code) {
+        if (acceptsOperandType(types, static_cast<FormulaType>(code)))
+            accepted = accepted | FormulaTypeSet(static_cast<FormulaType>(code));
+    }
+    return accepted;
+}
 
 const std::vector<FLStraightStep>* FLCode::straightSteps() const
 {
@@ -87,26 +125,32 @@ bool FLCode::findStraightSteps() const
             step.field = reader.readFieldReference();
             if (step.field >= m_fields.size() || fixedValueSize(m_fields[step.field]->getDataValueType()) == 0)
                 return false;
+            step.kind = FLStraightKind::pushField;
             ++*depth;
         } else if (opcode == FLOpcode::isNull) {
             // Whether a field of any type is null at the current record.
             step.field = reader.readFieldReference();
             if (step.field >= m_fields.size())
                 return false;
+            step.kind = FLStraightKind::testNull;
             ++*depth;
         } else if (isFixedSimpleType(info.constantType)) {
             reader.readConstant(opcode, step.constant);
+            step.kind = FLStraightKind::pushConstant;
             ++*depth;
         } else if (opcode == FLOpcode::callFunction) {
             const auto operands = reader.read<FLCallOperands>();
             step.function = operands.id == FunctionId::customFunction ? nullptr : findLibraryFunction(operands.id);
             step.argumentCount = operands.argumentCount;
+            step.kind = FLStraightKind::callFunction;
             if (!step.function || !step.function->fromArgumentsAlone || *depth < operands.argumentCount)
                 return false;
             *depth = *depth - operands.argumentCount + 1;
         } else if (opcode == FLOpcode::jump || opcode == FLOpcode::jumpIfFalse) {
             // Forward only: the choices of an if, a select or a logical operator, never a loop.
             step.target = reader.read<std::uint32_t>();
+            step.kind = opcode == FLOpcode::jump ? FLStraightKind::jump : FLStraightKind::jumpIfFalse;
+            step.rightTypes = acceptedOperandTypes(info.right);
             if (step.target <= position)
                 return false;
             if (opcode == FLOpcode::jumpIfFalse) {
@@ -121,6 +165,7 @@ bool FLCode::findStraightSteps() const
             const std::size_t operands = info.left.empty() ? 1 : 2;
             if (*depth < operands)
                 return false;
+            describeOperator(info, step);
             *depth -= operands - 1;
         } else {
             return false;

@@ -30,16 +30,61 @@ constexpr bool isFixedSimpleType(FormulaType type)
     return type >= FormulaType::number && type <= FormulaType::dateTime;
 }
 
+/// Numbers and currency amounts are held alike, so either serves an instruction that was chosen for the other.
+inline bool acceptsOperandType(FormulaTypeSet types, FormulaType type)
+{
+    if (types.contains(type))
+        return true;
+    const FormulaType twin = baseType(type) == FormulaType::number ? FormulaType::currency : FormulaType::number;
+    return isNumericType(type) && types.contains(withBaseType(type, twin));
+}
+
+/// Every type that acceptsOperandType takes for `types`, so that a test of a type against it is one look at a bit.
+FormulaTypeSet acceptedOperandTypes(FormulaTypeSet types);
+
+/// What a straight step does, worked out once when the steps are made, so that a run branches on it alone.
+enum class FLStraightKind : std::uint8_t {
+    pushField,      ///< the current record's value of a field of a fixed size
+    testNull,       ///< whether a field of any type is null at the current record
+    pushConstant,   ///< a value of a fixed size
+    callFunction,   ///< a library function whose result comes from its arguments alone
+    jump,           ///< forward, always
+    jumpIfFalse,    ///< forward, when the top value is false
+    unaryOperator,  ///< on the top value
+    binaryOperator, ///< on the two top values
+    /// A sum, difference or product of two numbers or amounts, worked out in the step as the operator does.
+    numberArithmetic,
+};
+
+/// What a straight step keeps of a field between runs: how the records hold its value, worked out again only when
+/// the records tell of another layout (FieldPlaceHint::layout), or at every run where they number none.
+struct FLBoundField
+{
+    std::uint32_t layout = 0;                 ///< the layout that the rest was worked out for; 0 for none
+    ValueType valueType = ValueType::unknown; ///< of the bytes that the records hold
+    bool isCompound = false;                  ///< a parameter with several values or with ranges
+};
+
 /// One step of code that runs straight through (FLCode::straightSteps).
 struct FLStraightStep
 {
     FLOpcode opcode = FLOpcode::end;
+    FLStraightKind kind = FLStraightKind::pushConstant;
     std::uint32_t field = 0;  ///< the reference of `pushFieldValue` and `isNull`
     std::uint32_t target = 0; ///< the index of the step that `jump` and `jumpIfFalse` lead to
     FLValue constant;         ///< what a push of a constant pushes
     /// What `callFunction` calls, with that many of the values above it as its arguments.
     const FunctionEntry* function = nullptr;
     std::uint16_t argumentCount = 0;
+    /// Of an operator and of `jumpIfFalse`: the types of the operands that it takes, as the interpreter checks them
+    /// (acceptedOperandTypes), and the operation.
+    FormulaTypeSet leftTypes;
+    FormulaTypeSet rightTypes;
+    FLOperation operation = FLOperation::none;
+    /// Of `numberArithmetic`: number or currency.
+    FormulaType resultType = FormulaType::none;
+    /// Of a field: kept from one run to the next.
+    mutable FLBoundField bound;
 };
 
 /// Made by FLCodeWriter. Copies compare equal for as long as a formula compiles to the same code.

@@ -157,14 +157,19 @@ private:
     /// `hint`, when given, is where the records kept the field's value at the last reading of it from this place.
     Status loadField(RecordPosition position, RDFieldDefinition& field, FLValue& value, FieldPlaceHint* hint = nullptr);
     /// The current record's value of a field, when the record holds it in a fixed size; false for any other field and
-    /// for a null, with `value` left unspecified.
-    bool readFixedField(RDFieldDefinition& field, FieldPlaceHint& hint, FLValue& value);
+    /// for a null, with `value` left unspecified. `bound` is a straight step's own for the field: what the field is
+    /// is asked of it again only where the records hold it in another layout.
+    bool readBoundField(RDFieldDefinition& field, FieldPlaceHint& hint, FLBoundField& bound, FLValue& value);
+    /// testNull at the current record, for a straight step.
+    Status testBoundNull(RDFieldDefinition& field, FieldPlaceHint& hint, FLBoundField& bound, FLValue& result);
     Status loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value);
     bool readsNullAsDefault() const;
     void listFields(std::vector<FLErrorDetail>& details);
     std::wstring_view formulaText() const;
     Status callCustomFunction(RDFieldDefinition& function, std::size_t argumentCount);
     Status testNull(RecordPosition position, RDFieldDefinition& field, FLValue& result, FieldPlaceHint* hint = nullptr);
+    /// testNull of a field that is not a parameter with several values or ranges, through the whole lookup.
+    Status testNullByLookup(RecordPosition position, RDFieldDefinition& field, FLValue& result, FieldPlaceHint* hint);
     Status loadAlertState(FLOpcode opcode, RDReportAlert& alert, FLValue& result);
     Status isAlertTriggered(RDReportAlert& alert, bool& triggered);
     Status evaluateNested(RDFormulaFieldDefinitionBase& formula, const FLFormatContext& context);

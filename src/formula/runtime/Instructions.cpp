@@ -2,6 +2,7 @@
 #include "formula/FLFormulaInterface.h"
 #include "formula/FunctionId.h"
 #include "formula/library/FunctionLibrary.h"
+#include "formula/runtime/Arithmetic.h"
 #include "formula/runtime/FLEvaluator.h"
 #include "formula/runtime/Operators.h"
 #include "formula/runtime/RuntimeMessages.h"
@@ -12,15 +13,6 @@ namespace zentyr {
 namespace {
 
 using Op = FLOpcode;
-
-/// Numbers and currency amounts are held alike, so either serves an instruction that was chosen for the other.
-bool accepts(FormulaTypeSet types, FormulaType type)
-{
-    if (types.contains(type))
-        return true;
-    const FormulaType twin = baseType(type) == FormulaType::number ? FormulaType::currency : FormulaType::number;
-    return isNumericType(type) && types.contains(withBaseType(type, twin));
-}
 
 bool takesLeftOperand(const FLOpcodeInfo& info)
 {
@@ -49,12 +41,13 @@ bool FLEvaluator::operandsFit(const FLOpcodeInfo& info, std::size_t available)
 {
     if (info.right.empty())
         return info.operands != FLOperands::invalid;
-    if (available < 1 || !accepts(info.right, m_stack.peek().type()))
+    if (available < 1 || !acceptsOperandType(info.right, m_stack.peek().type()))
         return false;
-    return !takesLeftOperand(info) || (available >= 2 && accepts(info.left, m_stack.peek(1).type()));
+    return !takesLeftOperand(info) || (available >= 2 && acceptsOperandType(info.left, m_stack.peek(1).type()));
 }
 
-// The same operations as the interpreter's on the same values, without decoding and checking each instruction.
+// The same operations as the interpreter's on the same values, without decoding and checking each instruction: what
+// each step is was worked out when the steps were made, and the depth of the stack at each of them too.
 const FLValue* FLEvaluator::runStraight(const FLCode& code, const std::vector<FLStraightStep>& steps, Case letterCase)
 {
     if (m_nesting == maxNesting)
@@ -67,33 +60,38 @@ const FLValue* FLEvaluator::runStraight(const FLCode& code, const std::vector<FL
     };
     for (std::size_t next = 0; next < steps.size();) {
         const FLStraightStep& step = steps[next++];
-        if (step.opcode == Op::pushFieldValue) {
+        switch (step.kind) {
+        case FLStraightKind::pushField: {
             FLValue* slot = m_stack.push();
-            if (!slot || !readFixedField(fields.field(step.field), fields.fieldHint(step.field), *slot))
+            if (!slot || !readBoundField(fields.field(step.field), fields.fieldHint(step.field), step.bound, *slot))
                 return decline();
-        } else if (step.opcode == Op::isNull) {
+            break;
+        }
+        case FLStraightKind::testNull: {
+            FLValue* slot = m_stack.push();
+            if (!slot ||
+                failed(testBoundNull(fields.field(step.field), fields.fieldHint(step.field), step.bound, *slot)))
+                return decline();
+            break;
+        }
+        case FLStraightKind::pushConstant: {
             FLValue* slot = m_stack.push();
             if (!slot)
                 return decline();
-            slot->clear();
-            if (failed(
-                    testNull(RecordPosition::current, fields.field(step.field), *slot, &fields.fieldHint(step.field))))
-                return decline();
-        } else if (step.opcode == Op::jump) {
-            next = step.target;
-        } else if (step.opcode == Op::jumpIfFalse) {
-            if (!operandsFit(opcodeInfo(step.opcode), m_stack.size() - base))
+            *slot = step.constant;
+            break;
+        }
+        case FLStraightKind::jump: next = step.target; break;
+        case FLStraightKind::jumpIfFalse: {
+            if (m_stack.size() == base || !step.rightTypes.contains(m_stack.peek().type()))
                 return decline();
             const bool holds = m_stack.peek().flag();
             m_stack.pop();
             if (!holds)
                 next = step.target;
-        } else if (step.constant.type() != FormulaType::none) {
-            FLValue* slot = m_stack.push();
-            if (!slot)
-                return decline();
-            *slot = step.constant;
-        } else if (step.function) {
+            break;
+        }
+        case FLStraightKind::callFunction: {
             // As callFunction runs it: the arguments give way to the result, which must be a value of a fixed size.
             if (m_stack.size() - base < step.argumentCount)
                 return decline();
@@ -105,18 +103,30 @@ const FLValue* FLEvaluator::runStraight(const FLCode& code, const std::vector<FL
             if (!slot)
                 return decline();
             *slot = m_scratch;
-        } else {
-            const FLOpcodeInfo& info = opcodeInfo(step.opcode);
-            if (!operandsFit(info, m_stack.size() - base))
+            break;
+        }
+        case FLStraightKind::unaryOperator:
+            if (m_stack.size() == base || !step.rightTypes.contains(m_stack.peek().type()) ||
+                failed(applyUnaryOperator(step.opcode, m_stack.peek())))
                 return decline();
-            const bool isBinary = takesLeftOperand(info);
+            break;
+        case FLStraightKind::binaryOperator:
+        case FLStraightKind::numberArithmetic: {
+            if (m_stack.size() - base < 2)
+                return decline();
+            FLValue& left = m_stack.peek(1);
+            FLValue& right = m_stack.peek();
+            if (!step.rightTypes.contains(right.type()) || !step.leftTypes.contains(left.type()))
+                return decline();
             const Status status =
-                isBinary ? applyBinaryOperator(step.opcode, info.operation, m_stack.peek(1), m_stack.peek(), letterCase)
-                         : applyUnaryOperator(step.opcode, m_stack.peek());
+                step.kind == FLStraightKind::numberArithmetic
+                    ? setNumeric(left, applyNumberArithmetic(step.operation, left, right), step.resultType)
+                    : applyBinaryOperator(step.opcode, step.operation, left, right, letterCase);
             if (failed(status))
                 return decline();
-            if (isBinary)
-                m_stack.pop();
+            m_stack.pop();
+            break;
+        }
         }
     }
     return m_stack.size() == base + 1 ? &m_stack.peek() : decline();

@@ -203,12 +203,12 @@ Status applyBinaryOperator(FLOpcode opcode, FLOperation operation, FLValue& left
 {
     using enum FormulaType;
     switch (opcode) {
-    case Op::addNumbers: return setNumeric(left, left.scaled() + right.scaled(), number);
-    case Op::addCurrency: return setNumeric(left, left.scaled() + right.scaled(), currency);
-    case Op::subtractNumbers: return setNumeric(left, left.scaled() - right.scaled(), number);
-    case Op::subtractCurrency: return setNumeric(left, left.scaled() - right.scaled(), currency);
-    case Op::multiplyNumber: return setNumeric(left, left.scaled() * right.scaled() / numberScale, number);
-    case Op::multiplyCurrency: return setNumeric(left, left.scaled() * right.scaled() / numberScale, currency);
+    case Op::addNumbers:
+    case Op::subtractNumbers:
+    case Op::multiplyNumber: return setNumeric(left, applyNumberArithmetic(operation, left, right), number);
+    case Op::addCurrency:
+    case Op::subtractCurrency:
+    case Op::multiplyCurrency: return setNumeric(left, applyNumberArithmetic(operation, left, right), currency);
     case Op::power: return setNumeric(left, std::pow(left.number(), right.number()) * numberScale, number);
     case Op::divideToNumber:
     case Op::divideCurrencyToNumber:

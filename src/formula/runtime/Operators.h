@@ -11,6 +11,17 @@
 
 namespace zentyr {
 
+/// The sum, difference or product of two numbers or currency amounts, in hundredths, as the operators of those
+/// names work it out before the result is checked (setNumeric).
+inline double applyNumberArithmetic(FLOperation operation, const FLValue& left, const FLValue& right)
+{
+    switch (operation) {
+    case FLOperation::add: return left.scaled() + right.scaled();
+    case FLOperation::subtract: return left.scaled() - right.scaled();
+    default: return left.scaled() * right.scaled() / numberScale;
+    }
+}
+
 /// Negation and the conversions.
 Status applyUnaryOperator(FLOpcode opcode, FLValue& value);
 /// `right` is used up.

@@ -137,13 +137,43 @@ Status FLEvaluator::loadField(RecordPosition position, RDFieldDefinition& field,
     return value.type() == FormulaType::none ? EvaluatorError::badCode : Status::ok;
 }
 
-bool FLEvaluator::readFixedField(RDFieldDefinition& field, FieldPlaceHint& hint, FLValue& value)
+namespace {
+
+/// Works out again what a step keeps of its field where the records have told of a layout other than the one that
+/// it was worked out for: a field's type and kind may change only with the layout of the records that hold it.
+void bindField(const RDFieldDefinition& field, const FieldPlaceHint& hint, FLBoundField& bound)
 {
+    if (bound.layout != 0 && bound.layout == hint.layout)
+        return;
+    bound = {hint.layout, field.getDataValueType(), hasCompoundValue(field)};
+}
+
+} // namespace
+
+bool FLEvaluator::readBoundField(RDFieldDefinition& field, FieldPlaceHint& hint, FLBoundField& bound, FLValue& value)
+{
+    // The place of the value is checked first, as the records keep it: what is kept of the field follows it.
     const void* bytes = nullptr;
-    if (hasCompoundValue(field) || !m_host.readFixedFieldValueAt(RecordPosition::current, field, hint, bytes))
+    if (!m_host.readFixedFieldValueAt(RecordPosition::current, field, hint, bytes))
+        return false;
+    bindField(field, hint, bound);
+    if (bound.isCompound)
         return false;
     value.clear();
-    return value.setFieldValue(field.getDataValueType(), bytes) && value.type() != FormulaType::none;
+    return value.setFieldValue(bound.valueType, bytes) && value.type() != FormulaType::none;
+}
+
+Status FLEvaluator::testBoundNull(RDFieldDefinition& field, FieldPlaceHint& hint, FLBoundField& bound, FLValue& result)
+{
+    const bool isHeld = m_host.holdsFieldValueAt(RecordPosition::current, field, hint);
+    bindField(field, hint, bound);
+    if (bound.isCompound)
+        return testNull(RecordPosition::current, field, result, &hint);
+    if (isHeld) {
+        result.setBoolean(false);
+        return Status::ok;
+    }
+    return testNullByLookup(RecordPosition::current, field, result, &hint);
 }
 
 Status FLEvaluator::loadParameterValues(RecordPosition position, RDFieldDefinition& field, FLValue& value)
@@ -202,11 +232,17 @@ Status FLEvaluator::testNull(RecordPosition position, RDFieldDefinition& field, 
         result.setBoolean(data.empty());
         return Status::ok;
     }
-    // A value of a fixed size that the record holds is there: no value object need be made to learn it.
-    if (const void* held = nullptr; hint && m_host.readFixedFieldValueAt(position, field, *hint, held)) {
+    // A value that the record holds where it lies is there: no value object need be made to learn it.
+    if (hint && m_host.holdsFieldValueAt(position, field, *hint)) {
         result.setBoolean(false);
         return Status::ok;
     }
+    return testNullByLookup(position, field, result, hint);
+}
+
+Status FLEvaluator::testNullByLookup(RecordPosition position, RDFieldDefinition& field, FLValue& result,
+                                     FieldPlaceHint* hint)
+{
     FieldValueRef data;
     const void* bytes = nullptr;
     RETURN_IF_ERROR(hint ? m_host.getFieldValueAtHinted(position, field, data, *hint)

@@ -191,6 +191,35 @@ TEST(SavedRecords, ABatchFullByItsBytesIsFoundByItsFirstRecord)
         EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
 }
 
+TEST(SavedRecords, FullBatchesAndAShortLastOneAreFoundAsTheyGrowAndOnceFinished)
+{
+    SavedDataHost host;
+    // Room for a thousand records a batch: the batches are full but the last, which is short only once finished.
+    const auto saved = host.makeStore(false, 1000 * TestRecord::size);
+    const auto expectFound = [&](std::uint32_t count) {
+        for (const std::uint32_t number : {0u, 999u, 1000u, count - 1, 1999u, 2000u, 1u, count - 1}) {
+            if (number >= count)
+                continue;
+            SRRecordPosition position;
+            ASSERT_OK(saved->locateRecord(number, position, true));
+            ASSERT_EQ(position, (SRRecordPosition{static_cast<std::uint16_t>(number / 1000),
+                                                  static_cast<std::uint16_t>(number % 1000)}))
+                << number << " of " << count;
+        }
+    };
+    std::uint32_t count = 0;
+    for (const std::uint32_t upTo : {500u, 1000u, 1001u, 2000u, 2400u}) {
+        for (; count < upTo; ++count)
+            ASSERT_OK(saved->addRecord({.database = TestRecord(count, count).bytes}, false));
+        expectFound(count);
+    }
+    ASSERT_OK(saved->finishRecords());
+    EXPECT_EQ(saved->getBatchCount(), 3u);
+    expectFound(count);
+    for (const std::uint32_t number : {0u, 999u, 1000u, 2000u, 2399u})
+        EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
+}
+
 TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)
 {
     const GuardPages guard;

@@ -101,8 +101,10 @@ Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRB
 {
     if (!isOnFile())
         return reportError(BufferError::blockHasNoItems);
-    RETURN_IF_ERROR(loadHeader());
-    CSItemCursor& cursor = cursors.getCursor(*this);
+    if (!isHeaderLoaded())
+        RETURN_IF_ERROR(loadHeader());
+    CSItemCursor* last = cursors.cursorOfLastBlock(m_number, m_imageStamp);
+    CSItemCursor& cursor = last ? *last : cursors.getCursor(*this);
     if (m_compaction.compactsInto()) {
         // Each part goes once from the cursor's chunk to its place in the item.
         const std::byte* held = nullptr;

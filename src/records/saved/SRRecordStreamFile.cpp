@@ -39,6 +39,9 @@ Status SRRecordStreamFile::addRecord(std::span<const std::byte> record, std::spa
 {
     if (record.size() < itemSize())
         return reportError(SavedDataError::recordNotAdded, reportError(BufferError::noItem));
+    // A batch never spills as records are appended: the writer puts it on file once it is closed.
+    if (longValues.empty() && appendCopyWithinBlock(record.data()))
+        return Status::ok;
 
     ItemMemory copy = newItemMemory();
     copyRecordBytes(copy.get(), record.data(), itemSize());

@@ -72,6 +72,7 @@ void SRSavedRecords::deleteStreamFiles()
     m_indexFile.reset();
     m_spillStore.reset();
     m_batchStarts.assign(1, 0);
+    m_batchShapeKey.reset();
 }
 
 Status SRSavedRecords::createStreamFiles(std::uint32_t byteLimit)
@@ -106,6 +107,7 @@ Status SRSavedRecords::createStreamFiles(std::uint32_t byteLimit)
     giveFilesTheDocument();
     giveFilesTheTextFields();
     m_batchStarts.assign(1, 0);
+    m_batchShapeKey.reset();
     return Status::ok;
 }
 
@@ -150,6 +152,7 @@ Status SRSavedRecords::reset(const SavedRecordsLayout& layout, std::uint32_t byt
     m_recordCount = 0;
     m_finished = false;
     m_unevenBatches = false;
+    m_batchShapeKey.reset();
     m_reservedWords = {};
     m_memoTotals = {};
     m_largestBatch = 0;
@@ -280,7 +283,15 @@ void SRSavedRecords::updateBatchShape()
         m_batchStarts.push_back(m_batchStarts.back() + count);
         m_largestBatch = std::max(m_largestBatch, count);
     }
-    m_unevenBatches = file->hasPartialBlock(m_finished);
+    // A look at every batch: only when the batches have changed.
+    const BatchShapeKey key{.file = file,
+                            .batches = file->getBlockCount(),
+                            .recordsPerBatch = file->itemsPerBlock(),
+                            .finished = m_finished};
+    if (m_batchShapeKey != key) {
+        m_unevenBatches = file->hasPartialBlock(m_finished);
+        m_batchShapeKey = key;
+    }
 }
 
 Status SRSavedRecords::addRecord(const SRRecordParts& record, bool keepSorted)
@@ -407,10 +418,22 @@ Status SRSavedRecords::locateRecord(std::uint32_t recordNumber, SRRecordPosition
         batch = recordNumber / SRRecordStreamFile::recordsPerBatch;
         first = batch * SRRecordStreamFile::recordsPerBatch;
     } else {
-        // The batches differ in size: the batch is found by its first record number.
-        const auto start = std::ranges::upper_bound(m_batchStarts, recordNumber) - 1;
-        batch = static_cast<std::uint32_t>(start - m_batchStarts.begin());
-        first = *start;
+        // The batches differ in size: the batch is found by its first record number, first among the batch found
+        // last and the one after it, where a reader that goes through the records in their order finds it.
+        const auto holds = [&](std::size_t candidate) {
+            return candidate < m_batchStarts.size() && m_batchStarts[candidate] <= recordNumber &&
+                   (candidate + 1 == m_batchStarts.size() || recordNumber < m_batchStarts[candidate + 1]);
+        };
+        if (holds(m_locatedBatch)) {
+            batch = m_locatedBatch;
+        } else if (holds(std::size_t{m_locatedBatch} + 1)) {
+            batch = m_locatedBatch + 1;
+        } else {
+            const auto start = std::ranges::upper_bound(m_batchStarts, recordNumber) - 1;
+            batch = static_cast<std::uint32_t>(start - m_batchStarts.begin());
+        }
+        m_locatedBatch = batch;
+        first = m_batchStarts[batch];
     }
     if (batch > SRRecordPosition::lastBatch || recordNumber - first > SRRecordPosition::lastItem)
         return reportError(SavedDataError::recordNotLocated, reportError(BufferError::pastEnd));

@@ -40,6 +40,7 @@
 #include <mutex>
 #include <span>
 #include <unordered_map>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -427,6 +428,18 @@ private:
     std::unique_ptr<SRSpilledFieldStore> m_formulaSpilled;
     /// The first record number of each closed batch of the records file, and then of the open one.
     std::vector<std::uint32_t> m_batchStarts{0};
+    /// What `m_unevenBatches` was last worked out for: it changes only with the batches, and is asked at every read.
+    struct BatchShapeKey
+    {
+        const void* file = nullptr;
+        std::uint32_t batches = 0;
+        std::uint32_t recordsPerBatch = 0;
+        bool finished = false;
+        friend bool operator==(const BatchShapeKey&, const BatchShapeKey&) = default;
+    };
+    std::optional<BatchShapeKey> m_batchShapeKey;
+    /// The batch that the last look-up by record number found.
+    std::uint32_t m_locatedBatch = 0;
 
     SRBurstingIndexSet* m_bursting = nullptr;
     /// The first failure of a bursting update on the writer thread, until the producer hands it on.

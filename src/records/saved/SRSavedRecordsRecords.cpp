@@ -314,6 +314,7 @@ Status SRSavedRecords::loadFromArchive(CSArchive& archive, std::shared_ptr<SRSav
     saved.m_spillOnAppend = flags[3] != 0;
     saved.m_finished = flags[4] != 0;
     saved.m_unevenBatches = flags[5] != 0;
+    saved.m_batchShapeKey.reset();
     saved.m_hasIndexStream = hasIndex;
     // The fourth id names a stream that nothing reads.
     const std::pair<PermanentStream, std::uint32_t> streams[] = {{PermanentStream::records, ids[0]},

@@ -558,6 +558,7 @@ Status SRSavedRecords::loadStreams()
         m_recordsFile ? m_recordsFile->clearBlocks() : void();
         m_formulaFile ? m_formulaFile->clearBlocks() : void();
         m_batchStarts.assign(1, 0);
+        m_batchShapeKey.reset();
         m_recordCount = 0;
         return status;
     }

@@ -162,7 +162,10 @@ Status CSBlockBuffer::readItem(std::uint32_t block, std::uint32_t index, std::sp
         std::copy_n(whole.get(), item.size(), item.begin());
         return Status::ok;
     }
-    const Status status = copyItemOut(block, index, item.data(), cursors ? *cursors : m_cursors);
+    SRBlockCursorCache& cursorsToUse = cursors ? *cursors : m_cursors;
+    // A stored block reads its own items, as copyItemOut would have it do.
+    const Status status = block < m_blocks.size() ? m_blocks[block]->readItem(index, item.data(), cursorsToUse)
+                                                  : copyItemOut(block, index, item.data(), cursorsToUse);
     return failed(status) ? reportError(m_sites.read, status) : Status::ok;
 }
 

@@ -180,6 +180,8 @@ protected:
 
     /// Makes room for an item in the current block, and counts it in. The caller then stores it.
     Status reserveItem(std::span<const std::byte> item);
+    /// Counts in an item that the caller has stored where the current block had room for it without preparing.
+    void countItemWithinBlock() { ++m_currentCount; }
     std::span<const std::byte> bytesOf(const ItemMemory& item) const { return {item.get(), item ? m_itemSize : 0}; }
 
     // How the current block is held.

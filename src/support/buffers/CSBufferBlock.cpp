@@ -3,6 +3,7 @@
 
 #include "support/buffers/BufferMessages.h"
 #include "support/buffers/CSBlockBuffer.h"
+#include "support/buffers/CSItemCursor.h"
 #include "support/errors/ErrorChain.h"
 #include "support/streams/CSCompressStream.h"
 #include "support/streams/StreamDocument.h"
@@ -100,8 +101,21 @@ Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRB
 {
     if (!isOnFile())
         return reportError(BufferError::blockHasNoItems);
-    RETURN_IF_ERROR(loadHeader());
-    RETURN_IF_ERROR(cursors.getCursor(*this).readItem(slotOf(index), item));
+    if (!isHeaderLoaded())
+        RETURN_IF_ERROR(loadHeader());
+    CSItemCursor* last = cursors.cursorOfLastBlock(m_number, m_imageStamp);
+    CSItemCursor& cursor = last ? *last : cursors.getCursor(*this);
+    if (m_compaction.compactsInto()) {
+        // Each part goes once from the cursor's chunk to its place in the item.
+        const std::byte* held = nullptr;
+        RETURN_IF_ERROR(cursor.findItem(slotOf(index), held));
+        if (held) {
+            m_compaction.expandInto(held, item);
+            finishRestoredItem(item);
+            return Status::ok;
+        }
+    }
+    RETURN_IF_ERROR(cursor.readItem(slotOf(index), item));
     restoreItem(item);
     return Status::ok;
 }
@@ -110,7 +124,14 @@ Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRB
 void CSBufferBlock::restoreItem(std::byte* item)
 {
     m_compaction.expandItem(item);
-    std::fill(item + m_compaction.itemSize(), item + m_itemSize, std::byte{0});
+    finishRestoredItem(item);
+}
+
+/// The rest of an item's restoring once it is expanded: an older file's shorter item padded, and the post-processing.
+void CSBufferBlock::finishRestoredItem(std::byte* item)
+{
+    if (m_compaction.itemSize() < m_itemSize)
+        std::memset(item + m_compaction.itemSize(), 0, m_itemSize - m_compaction.itemSize());
     postProcessItem({item, m_itemSize});
 }
 

@@ -148,6 +148,7 @@ private:
     std::uint32_t itemsPosition() const { return m_imagePosition + blockImageItemsOffset(m_count); }
     void setImage(CSFileBase& file, std::uint32_t position, ImageState state);
     void restoreItem(std::byte* item);
+    void finishRestoredItem(std::byte* item);
     Status readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors);
     Status readStoredItems(std::byte* items, std::uint32_t stride);
     Status expandSource();

@@ -35,6 +35,18 @@ CSItemCursor::CSItemCursor(CSFileBase& file, std::uint32_t position, std::uint32
 
 Status CSItemCursor::readItem(std::uint32_t number, std::byte* item, Direction direction)
 {
+    const std::byte* held = nullptr;
+    RETURN_IF_ERROR(findItem(number, held, direction));
+    // Reading must go on when memory is short, since that is why the items are on file.
+    if (!held)
+        return readItems(number, 1, item);
+    copyRecordBytes(item, held, m_itemSize);
+    return Status::ok;
+}
+
+Status CSItemCursor::findItem(std::uint32_t number, const std::byte*& held, Direction direction)
+{
+    held = nullptr;
     if (number >= m_count)
         return reportError(BufferError::cursorFailed);
     m_lastRead = number;
@@ -42,15 +54,14 @@ Status CSItemCursor::readItem(std::uint32_t number, std::byte* item, Direction d
     if (number < m_firstInChunk || number >= m_firstInChunk + m_itemsInChunk) {
         if (!m_chunk && m_chunkCapacity != 0)
             m_chunk.reset(new (std::nothrow) std::byte[chunkSize()]);
-        // Reading must go on when memory is short, since that is why the items are on file.
         if (!m_chunk)
-            return readItems(number, 1, item);
+            return Status::ok;
         // A reader that asks for an item before the chunk is walking back, whatever it said: a chunk read forwards
         // from it would hold none of the items that it asks for next, and each step would read the rest of the block.
         const bool walksBack = m_itemsInChunk != 0 && number < m_firstInChunk;
         RETURN_IF_ERROR(refillChunk(number, walksBack ? Direction::backwards : direction));
     }
-    copyRecordBytes(item, m_chunk.get() + std::size_t{number - m_firstInChunk} * m_itemSize, m_itemSize);
+    held = m_chunk.get() + std::size_t{number - m_firstInChunk} * m_itemSize;
     return Status::ok;
 }
 

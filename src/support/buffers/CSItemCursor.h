@@ -25,6 +25,10 @@ public:
     /// whatever the direction.
     Status readItem(std::uint32_t number, std::byte* item, Direction direction = Direction::forwards);
 
+    /// The same, without the copy: `held` points at the item in the chunk until the cursor's next read or
+    /// `freeChunk`. Null, with Status::ok, where no chunk can be had: the caller then reads with `readItem`.
+    Status findItem(std::uint32_t number, const std::byte*& held, Direction direction = Direction::forwards);
+
     /// Gives back the chunk's memory. The next read takes it again.
     void freeChunk();
 

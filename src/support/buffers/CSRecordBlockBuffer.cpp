@@ -1,6 +1,7 @@
 #include "support/buffers/CSRecordBlockBuffer.h"
 
 #include "support/buffers/BufferMessages.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <algorithm>
 #include <new>
@@ -24,6 +25,19 @@ ItemMemory CSRecordBlockBuffer::newItemMemory()
     ItemMemory item = std::move(m_takenSpares.back());
     m_takenSpares.pop_back();
     return item;
+}
+
+bool CSRecordBlockBuffer::appendCopyWithinBlock(const std::byte* item)
+{
+    if (m_takenSize != itemSize() || m_takenSpares.empty() || m_items.size() >= m_items.capacity() ||
+        itemsInCurrentBlock() >= itemsPerBlock() || isCurrentBlockFull())
+        return false;
+    ItemMemory copy = std::move(m_takenSpares.back());
+    m_takenSpares.pop_back();
+    copyRecordBytes(copy.get(), item, itemSize());
+    m_items.push_back(std::move(copy));
+    countItemWithinBlock();
+    return true;
 }
 
 Status CSRecordBlockBuffer::appendItem(std::span<const std::byte> item)

@@ -30,6 +30,11 @@ public:
     CSRecordBlock* getRecordBlock(std::uint32_t number) const { return static_cast<CSRecordBlock*>(getBlock(number)); }
 
 protected:
+    /// Copies a record in as `appendItem` does, into the memory of a record let go, where the current block has room
+    /// for it and no block is to be closed or spilled first, which the caller vouches for as to spilling: false, with
+    /// nothing done, where an append must prepare the block or take new memory.
+    bool appendCopyWithinBlock(const std::byte* item);
+
     bool hasCurrentBlock() const override { return m_items.capacity() != 0; }
     bool tryAllocateCurrentBlock() override;
     const std::byte* currentItem(std::uint32_t index) const override { return m_items[index].get(); }

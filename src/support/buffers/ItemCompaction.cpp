@@ -112,6 +112,28 @@ void ItemCompaction::compactInto(const std::byte* item, std::byte* out) const
         copyRecordBytes(out + move.target, item + move.source, move.length);
 }
 
+void ItemCompaction::expandInto(const std::byte* compacted, std::byte* out) const
+{
+    // No call of the C library's where a run of zeros is empty, as all of them are for items that nothing shrinks.
+    const auto zero = [out](std::uint32_t from, std::uint32_t to) {
+        if (to > from)
+            std::memset(out + from, 0, to - from);
+    };
+    if (m_moves.empty()) {
+        copyRecordBytes(out, compacted, m_compactedSize);
+        zero(m_compactedSize, m_itemSize);
+        return;
+    }
+    std::uint32_t end = m_moves.front().target;
+    copyRecordBytes(out, compacted, end);
+    for (const Move& move : m_moves) {
+        zero(end, move.source);
+        copyRecordBytes(out + move.source, compacted + move.target, move.length);
+        end = move.source + move.length;
+    }
+    zero(end, m_itemSize);
+}
+
 std::vector<std::uint32_t> ItemCompaction::storedMoves() const
 {
     std::vector<std::uint32_t> values;

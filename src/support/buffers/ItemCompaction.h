@@ -55,6 +55,10 @@ public:
     /// The compacted item, compactedSize() bytes, written to `out` from a full-size item that it leaves as it is:
     /// the same bytes as `compactItem` gives, with only the bytes kept copied.
     void compactInto(const std::byte* item, std::byte* out) const;
+    /// The inverse: the full-size item written to `out` from a compacted one that it leaves as it is, each part
+    /// copied once to where it belongs and zeros put between the parts. The same bytes as the compacted item copied to
+    /// the start of `out` and expanded there give; only where `compactsInto` holds, or where no part is moved.
+    void expandInto(const std::byte* compacted, std::byte* out) const;
 
 private:
     struct Move

@@ -16,6 +16,9 @@ constexpr std::uint32_t minItemsPerChunk = 5;
 CSItemCursor& SRBlockCursorCache::getCursor(const CSBufferBlock& block)
 {
     const std::uint32_t number = block.number();
+    // The reader stays in the block that it read last, whose cursor is the most recently used one.
+    if (CSItemCursor* cursor = cursorOfLastBlock(number, block.imageStamp()))
+        return *cursor;
     if (number >= m_entries.size())
         m_entries.resize(number + 1);
 

@@ -25,6 +25,16 @@ public:
     /// The cursor over the image of one of the buffer's blocks, which must be on file with its header loaded.
     CSItemCursor& getCursor(const CSBufferBlock& block);
 
+    /// The same, inline, for a reader that stays in the block that it read last: that block's cursor where it is still
+    /// the one for the block's image of that stamp and may hold its chunk; else null, and `getCursor` finds it.
+    CSItemCursor* cursorOfLastBlock(std::uint32_t blockNumber, std::uint64_t imageStamp)
+    {
+        if (m_lastBlock != blockNumber)
+            return nullptr;
+        Entry& entry = m_entries[blockNumber];
+        return entry.cursor && entry.imageStamp == imageStamp && entry.use ? entry.cursor.get() : nullptr;
+    }
+
     /// Frees the chunks of all cursors.
     void releaseChunks();
 

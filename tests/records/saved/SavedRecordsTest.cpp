@@ -173,6 +173,51 @@ TEST(SavedRecords, ABatchFullByItsBytesIsFoundByItsFirstRecord)
     EXPECT_FALSE(saved->readRecordPair({3, 0}, database, formula));
     for (std::uint32_t number : {0u, 803u, 804u, 1607u, 1608u, 1999u})
         EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
+
+    // Every record is found in its batch whatever was looked up before it: in order, in reverse and by jumps.
+    std::vector<std::uint32_t> lookups;
+    for (std::uint32_t number = 0; number < 2000; ++number)
+        lookups.push_back(number);
+    for (std::uint32_t number = 2000; number-- > 0;)
+        lookups.push_back(number);
+    lookups.insert(lookups.end(), {1999, 0, 1607, 804, 803, 1608, 5, 805, 1606, 1999});
+    for (const std::uint32_t number : lookups) {
+        const std::uint16_t batch = number < 804 ? 0 : number < 1608 ? 1 : 2;
+        const std::uint32_t first = batch == 0 ? 0 : batch == 1 ? 804 : 1608;
+        ASSERT_OK(saved->locateRecord(number, position, true));
+        ASSERT_EQ(position, (SRRecordPosition{batch, static_cast<std::uint16_t>(number - first)})) << number;
+    }
+    for (const std::uint32_t number : {1999u, 0u, 1000u, 804u, 803u})
+        EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
+}
+
+TEST(SavedRecords, FullBatchesAndAShortLastOneAreFoundAsTheyGrowAndOnceFinished)
+{
+    SavedDataHost host;
+    // Room for a thousand records a batch: the batches are full but the last, which is short only once finished.
+    const auto saved = host.makeStore(false, 1000 * TestRecord::size);
+    const auto expectFound = [&](std::uint32_t count) {
+        for (const std::uint32_t number : {0u, 999u, 1000u, count - 1, 1999u, 2000u, 1u, count - 1}) {
+            if (number >= count)
+                continue;
+            SRRecordPosition position;
+            ASSERT_OK(saved->locateRecord(number, position, true));
+            ASSERT_EQ(position, (SRRecordPosition{static_cast<std::uint16_t>(number / 1000),
+                                                  static_cast<std::uint16_t>(number % 1000)}))
+                << number << " of " << count;
+        }
+    };
+    std::uint32_t count = 0;
+    for (const std::uint32_t upTo : {500u, 1000u, 1001u, 2000u, 2400u}) {
+        for (; count < upTo; ++count)
+            ASSERT_OK(saved->addRecord({.database = TestRecord(count, count).bytes}, false));
+        expectFound(count);
+    }
+    ASSERT_OK(saved->finishRecords());
+    EXPECT_EQ(saved->getBatchCount(), 3u);
+    expectFound(count);
+    for (const std::uint32_t number : {0u, 999u, 1000u, 2000u, 2399u})
+        EXPECT_EQ(TestRecord::keyOf(readBack(*saved, number)), static_cast<std::int32_t>(number));
 }
 
 TEST(SavedRecords, LongTextsLieBesideTheirBatchAndOnlyMarkedSlotsAreReadThere)

@@ -90,6 +90,17 @@ std::vector<std::byte> expandedFromDirtyBuffer(const ItemCompaction& compaction,
     return compacted;
 }
 
+/// The compacted item expanded from where it lies into a buffer whose bytes are not zero.
+std::vector<std::byte> expandedInto(const ItemCompaction& compaction, const std::vector<std::byte>& compacted)
+{
+    std::vector<std::byte> out(compaction.itemSize() + 8, std::byte{0xCD});
+    compaction.expandInto(compacted.data(), out.data());
+    for (std::size_t at = compaction.itemSize(); at < out.size(); ++at)
+        EXPECT_EQ(out[at], std::byte{0xCD}) << "nothing is written past the item";
+    out.resize(compaction.itemSize());
+    return out;
+}
+
 TEST(ItemCompaction, ExpandingGivesTheItemBackWithZerosPastEachText)
 {
     const std::vector<std::vector<std::byte>> items = {itemOf(1, L"North", L"Ann"), itemOf(2, L"South-east", L"Bo"),
@@ -108,6 +119,8 @@ TEST(ItemCompaction, ExpandingGivesTheItemBackWithZerosPastEachText)
             built.compactInto(item.data(), compacted.data());
             EXPECT_EQ(expandedFromDirtyBuffer(built, compacted), item);
             EXPECT_EQ(expandedFromDirtyBuffer(*stored, compacted), item);
+            EXPECT_EQ(expandedInto(built, compacted), item);
+            EXPECT_EQ(expandedInto(*stored, compacted), item);
         }
     }
 
@@ -124,6 +137,14 @@ TEST(ItemCompaction, ExpandingGivesTheItemBackWithZerosPastEachText)
     };
     EXPECT_EQ(expandedFromDirtyBuffer(*spaced, bytes({1, 2, 3, 4, 5, 6, 7, 8})),
               bytes({1, 2, 3, 4, 0, 0, 5, 6, 0, 0, 0, 0, 7, 8, 0, 0}));
+    EXPECT_EQ(expandedInto(*spaced, bytes({1, 2, 3, 4, 5, 6, 7, 8})),
+              bytes({1, 2, 3, 4, 0, 0, 5, 6, 0, 0, 0, 0, 7, 8, 0, 0}));
+
+    // A compacted size below the item's without a move: the end is cut off, and zeros stand there.
+    const std::optional<ItemCompaction> cut = ItemCompaction::fromStoredMoves(8, 5, {});
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(expandedInto(*cut, bytes({1, 2, 3, 4, 5})), bytes({1, 2, 3, 4, 5, 0, 0, 0}));
+    EXPECT_EQ(expandedFromDirtyBuffer(*cut, bytes({1, 2, 3, 4, 5})), bytes({1, 2, 3, 4, 5, 0, 0, 0}));
 }
 
 TEST(ItemCompaction, LeavesMovesThatOverlapToCompactingInPlace)

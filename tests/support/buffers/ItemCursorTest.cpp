@@ -102,5 +102,36 @@ TEST(ItemCursorJumps, GivesEachItemAskedForWhereverItLies)
     EXPECT_NE(cursor.readItem(itemCount, item.data()), Status::ok);
 }
 
+TEST(ItemCursorJumps, PointsAtEachItemInItsChunkOrSaysThatItHasNone)
+{
+    const std::vector<std::byte> bytes = fileOfItems();
+    CountingFile file(bytes);
+    CSItemCursor cursor(file, firstItem, itemSize, itemCount, itemsPerChunk);
+    for (const std::uint32_t number : {500u, 499u, 0u, 999u, 998u, 401u, 400u, 399u, 650u}) {
+        const std::byte* held = nullptr;
+        ASSERT_EQ(cursor.findItem(number, held), Status::ok);
+        ASSERT_NE(held, nullptr);
+        std::uint64_t value = 0;
+        std::memcpy(&value, held, itemSize);
+        EXPECT_EQ(value, valueOf(number)) << "item " << number;
+    }
+    const std::byte* held = nullptr;
+    EXPECT_NE(cursor.findItem(itemCount, held), Status::ok);
+    EXPECT_EQ(held, nullptr);
+
+    // Items so large that a chunk would hold one of them are read one by one into the caller's memory.
+    constexpr std::uint32_t largeItem = 40000;
+    std::vector<std::byte> large(firstItem + 2 * largeItem);
+    for (std::size_t at = 0; at < large.size(); ++at)
+        large[at] = static_cast<std::byte>(at % 251);
+    CountingFile largeFile(large);
+    CSItemCursor single(largeFile, firstItem, largeItem, 2, itemsPerChunk);
+    EXPECT_EQ(single.findItem(1, held), Status::ok);
+    EXPECT_EQ(held, nullptr);
+    std::vector<std::byte> whole(largeItem);
+    ASSERT_EQ(single.readItem(1, whole.data()), Status::ok);
+    EXPECT_EQ(whole, std::vector(large.begin() + firstItem + largeItem, large.end()));
+}
+
 } // namespace
 } // namespace zentyr

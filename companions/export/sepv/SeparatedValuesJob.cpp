@@ -1,6 +1,7 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
 #include "companions/export/common/OptionBlockText.h"
+#include "companions/export/common/StrictUtf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +15,18 @@ bool isString(const FieldRecord& field)
 {
     const auto type = static_cast<ExportValueType>(field.valueType);
     return type == ExportValueType::string || type == ExportValueType::memo;
+}
+
+constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
+
+bool isHighSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(wchar_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 } // namespace
@@ -64,6 +77,11 @@ void SeparatedValuesJob::markSpecialCharacters()
     m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
         return mayNeedQuotes(c);
     });
+    m_separatorBytes = utf8FromWide(m_separator);
+    m_quoteBytes = utf8FromWide(std::wstring_view(&m_quote, 1));
+    m_rowsInBytes =
+        !isHighSurrogate(m_quote) && !isLowSurrogate(m_quote) &&
+        (m_separator.empty() || (!isLowSurrogate(m_separator.front()) && !isHighSurrogate(m_separator.back())));
 }
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValuesJob::encodeOptions() const
@@ -79,7 +97,7 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValues
             release};
 }
 
-void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const
+bool SeparatedValuesJob::needsQuotes(std::wstring_view value, bool isString) const
 {
     // One look at each character: whether it is the quote, a line's end, or where the separator begins.
     // An empty separator is found everywhere, as a search for it finds it.
@@ -92,7 +110,12 @@ void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, st
         needs = character == m_quote || character == L'\r' || character == L'\n' ||
                 (!separator.empty() && character == separator.front() && value.substr(at).starts_with(separator));
     }
-    if (!needs) {
+    return needs;
+}
+
+void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const
+{
+    if (!needsQuotes(value, isString)) {
         row += value;
         return;
     }
@@ -103,6 +126,22 @@ void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, st
         row += character;
     }
     row += m_quote;
+}
+
+char* SeparatedValuesJob::putQuoted(std::wstring_view value, bool isString, char* out) const
+{
+    if (!needsQuotes(value, isString))
+        return putUtf8FromWide(value, out);
+    const auto putQuote = [this](char* at) { return std::copy(m_quoteBytes.begin(), m_quoteBytes.end(), at); };
+    out = putQuote(out);
+    // The quote is no surrogate: the pieces between the quotes convert as the whole would.
+    std::size_t from = 0;
+    for (std::size_t quote = value.find(m_quote); quote != std::wstring_view::npos; quote = value.find(m_quote, from)) {
+        out = putQuote(putUtf8FromWide(value.substr(from, quote - from), out));
+        out = putQuote(out);
+        from = quote + 1;
+    }
+    return putQuote(putUtf8FromWide(value.substr(from), out));
 }
 
 const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRecord& area)
@@ -156,11 +195,75 @@ std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const st
     return kinds;
 }
 
+/// A row put together in the job's UTF-16 row, then written as a whole.
+struct SeparatedValuesJob::WideRow
+{
+    SeparatedValuesJob& job;
+
+    explicit WideRow(SeparatedValuesJob& rowJob) : job(rowJob) { job.m_row.clear(); }
+    void separator() { job.m_row += job.m_separator; }
+    void plain(const FieldRecord& field, const void* value) { appendPlainValueText(field, value, job.m_row); }
+    void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
+    ExportResult end()
+    {
+        job.m_row += L"\r\n";
+        return job.write(job.m_row);
+    }
+    void abandon() {}
+};
+
+/// A row put straight into the output, piece by piece, as UTF-8.
+struct SeparatedValuesJob::ByteRow
+{
+    SeparatedValuesJob& job;
+    std::size_t start;
+
+    explicit ByteRow(SeparatedValuesJob& rowJob) : job(rowJob), start(rowJob.outputLength()) {}
+    void separator()
+    {
+        const std::string& bytes = job.m_separatorBytes;
+        job.keepOutput(std::copy(bytes.begin(), bytes.end(), job.outputRoom(bytes.size())));
+    }
+    void plain(const FieldRecord& field, const void* value)
+    {
+        job.keepOutput(putPlainValue(field, value, job.outputRoom(plainValueRoom)));
+    }
+    void quoted(std::wstring_view value, bool isString)
+    {
+        job.keepOutput(job.putQuoted(value, isString, job.outputRoom(job.quotedRoom(value.size()))));
+    }
+    ExportResult end()
+    {
+        char* const at = job.outputRoom(2);
+        at[0] = '\r';
+        at[1] = '\n';
+        job.keepOutput(at + 2);
+        return job.flushWhenFull();
+    }
+    /// A row that fails midway leaves nothing of itself.
+    void abandon() { job.cutOutput(start); }
+};
+
 ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
                                           const std::vector<ColumnKind>& kinds)
 {
-    m_row.clear();
+    if (m_rowsInBytes) {
+        ByteRow row(*this);
+        return writeRowTo(columns, kinds, row);
+    }
+    WideRow row(*this);
+    return writeRowTo(columns, kinds, row);
+}
+
+template <class Row>
+ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns,
+                                            const std::vector<ColumnKind>& kinds, Row& row)
+{
     std::wstring& value = m_value;
+    const auto failed = [&row](ExportResult result) {
+        row.abandon();
+        return result;
+    };
     // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
     const SectionRecord* section = nullptr;
     bool sectionShown = true;
@@ -172,13 +275,22 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
             sectionShown = !section || isSectionShown(*section);
         }
         if (index > 0)
-            m_row += m_separator;
+            row.separator();
         const bool shown = sectionShown && isObjectShown(*column.object);
-        // A value that cannot call for quotes is written straight onto the row.
-        if (kind.plain) {
-            if (shown)
-                if (const ExportResult result = appendPlainText(*column.field, m_row); result != ExportResult::ok)
-                    return result;
+        // A plain value, and a text as it is, are written from the server's value where it lies. A plain value is
+        // written whether or not it repeats the record before, so the server is not asked.
+        if (kind.plain || (kind.isText && !kind.formatted && !kind.pageCount)) {
+            const void* raw = nullptr;
+            if (shown && engine().getFieldValue(engine().context, column.field, &raw, nullptr) != ok)
+                return failed(fail(L"The server could not give the value of a field."));
+            const FieldRecord* field = column.field->field;
+            if (kind.plain) {
+                if (raw && field)
+                    row.plain(*field, raw);
+            } else {
+                row.quoted(raw && field ? std::wstring_view(static_cast<const wchar_t*>(raw)) : std::wstring_view(),
+                           true);
+            }
             continue;
         }
         value.clear();
@@ -188,11 +300,10 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
                     : kind.formatted ? reportText(*column.field, value)
                                      : plainText(*column.field, value);
                 result != ExportResult::ok)
-                return result;
-        appendQuoted(value, kind.isText, m_row);
+                return failed(result);
+        row.quoted(value, kind.isText);
     }
-    m_row += L"\r\n";
-    return write(m_row);
+    return row.end();
 }
 
 bool SeparatedValuesJob::isFormatted(const FieldRecord& field) const

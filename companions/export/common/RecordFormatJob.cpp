@@ -231,11 +231,11 @@ Char* putTime(std::int32_t seconds, Char* out)
 
 /// Writes a value that is not a text at `out`, in the plain form, and gives the place after it.
 template <class Char>
-Char* putPlain(const FieldRecord& field, const void* value, Char* out)
+Char* putPlain(ExportValueType type, const void* value, Char* out)
 {
     double number = 0;
     std::int32_t whole = 0;
-    switch (static_cast<ExportValueType>(field.valueType)) {
+    switch (type) {
     case ExportValueType::int8: return putInteger<std::int8_t>(value, out);
     case ExportValueType::uint8: return putInteger<std::uint8_t>(value, out);
     case ExportValueType::int16: return putInteger<std::int16_t>(value, out);
@@ -909,12 +909,40 @@ void RecordFormatJob::appendPlainValueText(const FieldRecord& field, const void*
     }
     // Put together in place and appended at once, so that a walk over the records keeps one text's room.
     wchar_t shown[plainValueRoom];
-    text.append(shown, putPlain(field, value, shown));
+    text.append(shown, putPlain(static_cast<ExportValueType>(field.valueType), value, shown));
 }
 
-char* RecordFormatJob::putPlainValue(const FieldRecord& field, const void* value, char* out)
+namespace {
+
+/// A value of one type in the plain form: putPlain with its type's case alone.
+template <ExportValueType type>
+char* putPlainOfType(const void* value, char* out)
 {
-    return putPlain(field, value, out);
+    return putPlain(type, value, out);
+}
+
+} // namespace
+
+RecordFormatJob::PlainValuePut RecordFormatJob::plainValuePut(const FieldRecord& field)
+{
+    switch (static_cast<ExportValueType>(field.valueType)) {
+    case ExportValueType::int8: return putPlainOfType<ExportValueType::int8>;
+    case ExportValueType::uint8: return putPlainOfType<ExportValueType::uint8>;
+    case ExportValueType::int16: return putPlainOfType<ExportValueType::int16>;
+    case ExportValueType::uint16: return putPlainOfType<ExportValueType::uint16>;
+    case ExportValueType::int32: return putPlainOfType<ExportValueType::int32>;
+    case ExportValueType::uint32: return putPlainOfType<ExportValueType::uint32>;
+    case ExportValueType::number: return putPlainOfType<ExportValueType::number>;
+    case ExportValueType::currency: return putPlainOfType<ExportValueType::currency>;
+    case ExportValueType::boolean: return putPlainOfType<ExportValueType::boolean>;
+    case ExportValueType::date: return putPlainOfType<ExportValueType::date>;
+    case ExportValueType::time: return putPlainOfType<ExportValueType::time>;
+    case ExportValueType::dateTime: return putPlainOfType<ExportValueType::dateTime>;
+    case ExportValueType::string:
+    case ExportValueType::memo: return nullptr;
+    }
+    // A type that no value has writes nothing, as the wide form writes nothing for it.
+    return [](const void*, char* out) { return out; };
 }
 
 char* RecordFormatJob::growOutput(std::size_t count)

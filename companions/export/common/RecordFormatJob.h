@@ -134,11 +134,12 @@ protected:
     /// A value of the field in that plain form.
     static void plainValueText(const FieldRecord& field, const void* value, std::wstring& text);
     static void appendPlainValueText(const FieldRecord& field, const void* value, std::wstring& text);
-    /// The most that putPlainValue writes.
+    /// Writes a value that is not a text in that plain form, in UTF-8 at `out`, and gives the place after it; it
+    /// writes no more than plainValueRoom.
+    using PlainValuePut = char* (*)(const void* value, char* out);
     static constexpr std::size_t plainValueRoom = 400;
-    /// A value of the field that is not a text, in that plain form, written in UTF-8 at `out`; gives the place after
-    /// it.
-    static char* putPlainValue(const FieldRecord& field, const void* value, char* out);
+    /// What writes the values of a field in the plain form, chosen once for its type; null for a text.
+    static PlainValuePut plainValuePut(const FieldRecord& field);
 
     /// How a cross-tab's cells are read: row by row, the column headings first, one text a column (a summarized
     /// field of a column has a column of its own). What the grid suppresses is left out: its rows, and the columns
@@ -196,6 +197,8 @@ protected:
         return output.m_buffer.size() - output.m_used >= count ? output.m_buffer.data() + output.m_used
                                                                : growOutput(count);
     }
+    /// How much room there is at the output's end, at least what outputRoom was asked for.
+    std::size_t outputRoomLeft() const { return m_output->m_buffer.size() - m_output->m_used; }
     void keepOutput(const char* end) { m_output->m_used = static_cast<std::size_t>(end - m_output->m_buffer.data()); }
     /// The length of the output not yet handed to the server, and a cut back to such a length: a row that fails
     /// midway leaves nothing.

@@ -190,6 +190,9 @@ std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const st
         // Separated values have no pages: they are one page of one.
         kind.pageCount = showsPageCount(*column.field);
         kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
+        if (kind.plain && field)
+            kind.put = plainValuePut(*field);
+        kind.asText = kind.isText && !kind.formatted && !kind.pageCount;
         kinds.push_back(kind);
     }
     return kinds;
@@ -202,7 +205,11 @@ struct SeparatedValuesJob::WideRow
 
     explicit WideRow(SeparatedValuesJob& rowJob) : job(rowJob) { job.m_row.clear(); }
     void separator() { job.m_row += job.m_separator; }
-    void plain(const FieldRecord& field, const void* value) { appendPlainValueText(field, value, job.m_row); }
+    void plain(const FieldRecord& field, const void* value, PlainValuePut)
+    {
+        appendPlainValueText(field, value, job.m_row);
+    }
+    void text(const wchar_t* value) { job.appendQuoted(value, true, job.m_row); }
     void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
     ExportResult end()
     {
@@ -217,27 +224,72 @@ struct SeparatedValuesJob::ByteRow
 {
     SeparatedValuesJob& job;
     std::size_t start;
+    /// Where the row's next byte goes, and the end of the room there: the row keeps them itself, and hands what it
+    /// wrote to the output when it needs more room and at its end.
+    char* at;
+    char* limit;
+    /// What the texts of ASCII are looked at for, taken once a row.
+    const bool shortTextsAsTheyAre;
+    const std::array<std::uint64_t, asciiLimit / 64> specials;
 
-    explicit ByteRow(SeparatedValuesJob& rowJob) : job(rowJob), start(rowJob.outputLength()) {}
+    explicit ByteRow(SeparatedValuesJob& rowJob)
+        : job(rowJob),
+          start(rowJob.outputLength()),
+          at(rowJob.outputRoom(0)),
+          limit(at + rowJob.outputRoomLeft()),
+          shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
+          specials(rowJob.m_specials)
+    {}
+    char* room(std::size_t count)
+    {
+        if (static_cast<std::size_t>(limit - at) < count) {
+            job.keepOutput(at);
+            at = job.outputRoom(count);
+            limit = at + job.outputRoomLeft();
+        }
+        return at;
+    }
     void separator()
     {
         const std::string& bytes = job.m_separatorBytes;
-        job.keepOutput(std::copy(bytes.begin(), bytes.end(), job.outputRoom(bytes.size())));
+        if (bytes.size() == 1) {
+            *room(1) = bytes.front();
+            ++at;
+            return;
+        }
+        at = std::copy(bytes.begin(), bytes.end(), room(bytes.size()));
     }
-    void plain(const FieldRecord& field, const void* value)
+    void plain(const FieldRecord&, const void* value, PlainValuePut put) { at = put(value, room(plainValueRoom)); }
+    /// Most texts are short, of ASCII, and call for no quotes: such a text is copied as it is looked at. Any other
+    /// is written again from its start, as quoted writes it.
+    void text(const wchar_t* value)
     {
-        job.keepOutput(putPlainValue(field, value, job.outputRoom(plainValueRoom)));
+        constexpr std::size_t shortText = 128;
+        if (shortTextsAsTheyAre) {
+            char* const out = room(shortText);
+            for (std::size_t index = 0; index < shortText; ++index) {
+                const auto character = static_cast<std::uint16_t>(value[index]);
+                if (character == 0) {
+                    at = out + index;
+                    return;
+                }
+                if (character >= asciiLimit || (specials[character / 64] >> (character % 64) & 1) != 0)
+                    break;
+                out[index] = static_cast<char>(character);
+            }
+        }
+        quoted(value, true);
     }
     void quoted(std::wstring_view value, bool isString)
     {
-        job.keepOutput(job.putQuoted(value, isString, job.outputRoom(job.quotedRoom(value.size()))));
+        at = job.putQuoted(value, isString, room(job.quotedRoom(value.size())));
     }
     ExportResult end()
     {
-        char* const at = job.outputRoom(2);
-        at[0] = '\r';
-        at[1] = '\n';
-        job.keepOutput(at + 2);
+        char* const out = room(2);
+        out[0] = '\r';
+        out[1] = '\n';
+        job.keepOutput(out + 2);
         return job.flushWhenFull();
     }
     /// A row that fails midway leaves nothing of itself.
@@ -279,17 +331,18 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
         const bool shown = sectionShown && isObjectShown(*column.object);
         // A plain value, and a text as it is, are written from the server's value where it lies. A plain value is
         // written whether or not it repeats the record before, so the server is not asked.
-        if (kind.plain || (kind.isText && !kind.formatted && !kind.pageCount)) {
+        if (kind.plain || kind.asText) {
             const void* raw = nullptr;
             if (shown && engine().getFieldValue(engine().context, column.field, &raw, nullptr) != ok)
                 return failed(fail(L"The server could not give the value of a field."));
             const FieldRecord* field = column.field->field;
             if (kind.plain) {
                 if (raw && field)
-                    row.plain(*field, raw);
+                    row.plain(*field, raw, kind.put);
+            } else if (raw && field) {
+                row.text(static_cast<const wchar_t*>(raw));
             } else {
-                row.quoted(raw && field ? std::wstring_view(static_cast<const wchar_t*>(raw)) : std::wstring_view(),
-                           true);
+                row.quoted({}, true);
             }
             continue;
         }

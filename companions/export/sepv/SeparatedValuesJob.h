@@ -61,8 +61,11 @@ private:
         /// Written as the report formats it.
         bool formatted = false;
         bool isText = false;
-        /// Written as plainValueText writes it, which cannot call for quotes.
+        /// Written as plainValueText writes it, which cannot call for quotes, by `put` in UTF-8.
         bool plain = false;
+        PlainValuePut put = nullptr;
+        /// A text written as it is, from where the server holds it.
+        bool asText = false;
     };
     std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
     ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);

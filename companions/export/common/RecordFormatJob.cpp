@@ -969,7 +969,15 @@ ExportResult RecordFormatJob::flushWhenFull()
 
 ExportResult RecordFormatJob::write(std::wstring_view text)
 {
-    keepOutput(putUtf8FromWide(text, outputRoom(3 * text.size())));
+    // Converted a piece at a time, so that a long text needs no room beyond its own bytes but for one piece's; a
+    // piece ends before a high surrogate, which stays with its pair.
+    while (!text.empty()) {
+        std::size_t piece = std::min(text.size(), flushSize);
+        if (piece < text.size() && piece > 1 && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF)
+            --piece;
+        keepOutput(putUtf8FromWide(text.substr(0, piece), outputRoom(3 * piece)));
+        text.remove_prefix(piece);
+    }
     return flushWhenFull();
 }
 

@@ -51,15 +51,15 @@ Char* putTwoDigits(unsigned value, Char* out)
     return out;
 }
 
-/// Writes the digits of `value` at `out`, two at a time from the last, and gives the place after them.
+/// Writes the digits of `value` at `out`, two at a time from the last, and gives the place after them. The room at
+/// `out` takes the most digits of any 64-bit number, as plainValueRoom does: the digits are put together at the end
+/// of a place of that size and copied as a whole, the bytes after them left for what follows to overwrite.
 template <class Char>
 Char* putUnsigned(std::uint64_t value, Char* out)
 {
-    constexpr int mostDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
-    int count = 1;
-    for (std::uint64_t power = ten; count < mostDigits && value >= power; power *= ten)
-        ++count;
-    Char* const end = out + count;
+    constexpr std::size_t mostDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
+    Char digits[2 * mostDigits] = {};
+    Char* const end = digits + mostDigits;
     Char* at = end;
     while (value >= hundred) {
         const auto pair = static_cast<unsigned>(value % hundred);
@@ -67,11 +67,14 @@ Char* putUnsigned(std::uint64_t value, Char* out)
         at -= 2;
         putTwoDigits(pair, at);
     }
-    if (value >= ten)
-        putTwoDigits(static_cast<unsigned>(value), at - 2);
-    else
-        at[-1] = static_cast<Char>('0' + value);
-    return end;
+    if (value >= ten) {
+        at -= 2;
+        putTwoDigits(static_cast<unsigned>(value), at);
+    } else {
+        *--at = static_cast<Char>('0' + value);
+    }
+    std::memcpy(out, at, mostDigits * sizeof(Char));
+    return out + (end - at);
 }
 
 /// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), rounded to the
@@ -92,12 +95,13 @@ Char* putNumber(double hundredths, Char* out)
     const double magnitude = std::abs(hundredths);
     // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged. Whole
     // hundredths, as most amounts and every whole number are, are the units, then the cents without a trailing zero.
-    if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::uint64_t>(magnitude) : 0;
+    // The bound fits a signed 64-bit number, whose conversions from and to a double are one instruction each.
+    if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::int64_t>(magnitude) : 0;
         magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
         const auto cents = static_cast<unsigned>(whole % hundred);
         if (negative)
             *out++ = '-';
-        out = putUnsigned(whole / hundred, out);
+        out = putUnsigned(static_cast<std::uint64_t>(whole / hundred), out);
         if (cents != 0) {
             *out++ = '.';
             *out++ = static_cast<Char>(digitPairs[cents * 2]);

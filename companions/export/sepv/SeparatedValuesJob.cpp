@@ -240,7 +240,7 @@ struct SeparatedValuesJob::ByteRow
           shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
           specials(rowJob.m_specials)
     {}
-    char* room(std::size_t count)
+    [[gnu::always_inline]] char* room(std::size_t count)
     {
         if (static_cast<std::size_t>(limit - at) < count) {
             job.keepOutput(at);
@@ -249,7 +249,7 @@ struct SeparatedValuesJob::ByteRow
         }
         return at;
     }
-    void separator()
+    [[gnu::always_inline]] void separator()
     {
         const std::string& bytes = job.m_separatorBytes;
         if (bytes.size() == 1) {
@@ -259,10 +259,13 @@ struct SeparatedValuesJob::ByteRow
         }
         at = std::copy(bytes.begin(), bytes.end(), room(bytes.size()));
     }
-    void plain(const FieldRecord&, const void* value, PlainValuePut put) { at = put(value, room(plainValueRoom)); }
+    [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put)
+    {
+        at = put(value, room(plainValueRoom));
+    }
     /// Most texts are short, of ASCII, and call for no quotes: such a text is copied as it is looked at. Any other
     /// is written again from its start, as quoted writes it.
-    void text(const wchar_t* value)
+    [[gnu::always_inline]] void text(const wchar_t* value)
     {
         constexpr std::size_t shortText = 128;
         if (shortTextsAsTheyAre) {

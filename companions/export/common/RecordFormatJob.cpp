@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace zentyr {
 namespace {
@@ -34,48 +35,87 @@ constexpr double wholeHundredthsBound = 1e15;
 /// Room for the scientific text of a double ("-d.dddddddddddddde+308").
 constexpr std::size_t scientificRoom = 32;
 
+/// The two digits of each number below a hundred, in order.
+constexpr char digitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+constexpr unsigned hundred = 100;
+constexpr unsigned ten = 10;
+
+/// Writes the two digits of a number below a hundred at `out`.
+template <class Char>
+Char* putTwoDigits(unsigned value, Char* out)
+{
+    *out++ = static_cast<Char>(digitPairs[value * 2]);
+    *out++ = static_cast<Char>(digitPairs[value * 2 + 1]);
+    return out;
+}
+
+/// Writes the digits of `value` at `out`, two at a time from the last, and gives the place after them. The room at
+/// `out` takes the most digits of any 64-bit number, as plainValueRoom does: the digits are put together at the end
+/// of a place of that size and copied as a whole, the bytes after them left for what follows to overwrite.
+template <class Char>
+Char* putUnsigned(std::uint64_t value, Char* out)
+{
+    constexpr std::size_t mostDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
+    Char digits[2 * mostDigits] = {};
+    Char* const end = digits + mostDigits;
+    Char* at = end;
+    while (value >= hundred) {
+        const auto pair = static_cast<unsigned>(value % hundred);
+        value /= hundred;
+        at -= 2;
+        putTwoDigits(pair, at);
+    }
+    if (value >= ten) {
+        at -= 2;
+        putTwoDigits(static_cast<unsigned>(value), at);
+    } else {
+        *--at = static_cast<Char>('0' + value);
+    }
+    std::memcpy(out, at, mostDigits * sizeof(Char));
+    return out + (end - at);
+}
+
 /// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), rounded to the
 /// significant digits and with no trailing zeros after the point: 247351.02 hundredths read 2473.5102, and the
 /// average 911.421810815720335 hundredths reads 9.1142181081572. The rounding is done on the hundredths' own
-/// digits, before the point moves, so that the division by a hundred adds no binary digits of its own. Appended in
-/// place at the text's end, which keeps its room from one value to the next.
-void appendNumber(double hundredths, std::wstring& text)
+/// digits, before the point moves, so that the division by a hundred adds no binary digits of its own. Written at
+/// `out`; gives the place after it.
+template <class Char>
+Char* putNumber(double hundredths, Char* out)
 {
     if (hundredths == 0) {
-        text += L'0';
-        return;
+        *out++ = '0';
+        return out;
     }
     if (!std::isfinite(hundredths))
-        return;
+        return out;
     const bool negative = hundredths < 0;
     const double magnitude = std::abs(hundredths);
-    char digits[scientificRoom];
     // Below the bound the whole part converts exactly, so the number is whole when it comes back unchanged. Whole
     // hundredths, as most amounts and every whole number are, are the units, then the cents without a trailing zero.
-    if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::uint64_t>(magnitude) : 0;
+    // The bound fits a signed 64-bit number, whose conversions from and to a double are one instruction each.
+    if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::int64_t>(magnitude) : 0;
         magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
-        constexpr std::uint64_t hundred = 100;
-        constexpr unsigned ten = 10;
         const auto cents = static_cast<unsigned>(whole % hundred);
-        wchar_t shown[scientificRoom];
-        wchar_t* at = shown;
         if (negative)
-            *at++ = L'-';
-        at = std::copy(digits, std::to_chars(digits, digits + sizeof digits, whole / hundred).ptr, at);
+            *out++ = '-';
+        out = putUnsigned(static_cast<std::uint64_t>(whole / hundred), out);
         if (cents != 0) {
-            *at++ = L'.';
-            *at++ = static_cast<wchar_t>(L'0' + cents / ten);
+            *out++ = '.';
+            *out++ = static_cast<Char>(digitPairs[cents * 2]);
             if (cents % ten != 0)
-                *at++ = static_cast<wchar_t>(L'0' + cents % ten);
+                *out++ = static_cast<Char>(digitPairs[cents * 2 + 1]);
         }
-        text.append(shown, static_cast<std::size_t>(at - shown));
-        return;
+        return out;
     }
     // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
+    char digits[scientificRoom];
     const auto [end, error] =
         std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::scientific, significantDigits - 1);
     if (error != std::errc())
-        return;
+        return out;
     char* const mark = std::find(digits, end, 'e');
     int exponent = 0;
     std::from_chars(mark + 1 + (mark[1] == '+'), end, exponent);
@@ -83,71 +123,58 @@ void appendNumber(double hundredths, std::wstring& text)
     char* last = mark - 1;
     while (last > digits + 1 && last[-1] == '0')
         --last;
-    // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own. The
-    // text is sized once and written in place: a number is written for most fields of every record.
+    // The digits are of hundredths: the value's point stands two places to the left of the hundredths' own.
     const int integerDigits = exponent - 1;
     const auto count = static_cast<int>(last - digits);
-    const int places = integerDigits <= 0 ? 2 - integerDigits + count
-                                          : std::max(count, integerDigits) + (count > integerDigits ? 1 : 0);
-    const std::size_t start = text.size();
-    text.resize(start + static_cast<std::size_t>(places + (negative ? 1 : 0)));
-    wchar_t* out = text.data() + start;
     if (negative)
-        *out++ = L'-';
+        *out++ = '-';
     if (integerDigits <= 0) {
-        *out++ = L'0';
-        *out++ = L'.';
-        out = std::fill_n(out, -integerDigits, L'0');
-        std::copy(digits, last, out);
-        return;
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -integerDigits, Char{'0'});
+        return std::copy(digits, last, out);
     }
     for (int index = 0; index < std::max(count, integerDigits); ++index) {
         if (index == integerDigits)
-            *out++ = L'.';
-        *out++ = index < count ? static_cast<wchar_t>(digits[index]) : L'0';
+            *out++ = '.';
+        *out++ = index < count ? static_cast<Char>(digits[index]) : Char{'0'};
     }
+    return out;
 }
 
-template <class Integer>
-void appendInteger(const void* bytes, std::wstring& text)
+template <class Integer, class Char>
+Char* putInteger(const void* bytes, Char* out)
 {
     Integer value;
     std::memcpy(&value, bytes, sizeof value);
-    char digits[std::numeric_limits<Integer>::digits10 + 3];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    if constexpr (std::is_signed_v<Integer>)
+        if (value < 0) {
+            *out++ = '-';
+            return putUnsigned(std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(value)), out);
+        }
+    return putUnsigned(static_cast<std::uint64_t>(value), out);
 }
 
 /// Room for a year-month-day or an hours:minutes:seconds.
 constexpr std::size_t datePartsRoom = 32;
 constexpr std::int64_t lastFourDigitYear = 9999;
 constexpr std::int32_t lastTwoDigitHour = 99;
-constexpr std::int64_t decimalBase = 10;
-/// Room for the digits of any 64-bit number.
-constexpr std::size_t digitsRoom = 24;
 
-/// Writes the number at `out` with at least `width` digits, zeros first, and gives the place after them; it is not
-/// negative.
-wchar_t* putDigits(std::int64_t number, int width, wchar_t* out)
+/// Copies the ASCII text that the C library wrote at `out`.
+template <class Char>
+Char* putAscii(const wchar_t* text, Char* out)
 {
-    wchar_t digits[digitsRoom];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<wchar_t>(L'0' + number % decimalBase);
-        number /= decimalBase;
-    } while (number != 0);
-    for (; count < width; ++count)
-        digits[count] = L'0';
-    while (count > 0)
-        *out++ = digits[--count];
+    for (; *text; ++text)
+        *out++ = static_cast<Char>(*text);
     return out;
 }
 
-/// Appends the day as year-month-day; nothing for a day before the first.
-void appendDate(std::int32_t dayNumber, std::wstring& text)
+/// Writes the day as year-month-day at `out`; nothing for a day before the first.
+template <class Char>
+Char* putDate(std::int32_t dayNumber, Char* out)
 {
     if (dayNumber < 0)
-        return;
+        return out;
     // The Julian day number of the date, turned into a calendar date (Gregorian or Julian as the day falls).
     const std::int64_t julianDay = dayNumber + julianDayOffset;
     std::int64_t c = 0;
@@ -174,55 +201,89 @@ void appendDate(std::int32_t dayNumber, std::wstring& text)
         year = d - 4800 + m / 10;
     }
     // The years of four digits are written here, as the C library would; the others by the C library.
-    wchar_t parts[datePartsRoom];
     if (year >= 0 && year <= lastFourDigitYear) {
-        // Put together in place and appended at once: a date is written for every record.
-        wchar_t* at = putDigits(year, 4, parts);
-        *at++ = L'-';
-        at = putDigits(month, 2, at);
-        *at++ = L'-';
-        at = putDigits(day, 2, at);
-        text.append(parts, at);
-        return;
+        out = putTwoDigits(static_cast<unsigned>(year / hundred), out);
+        out = putTwoDigits(static_cast<unsigned>(year % hundred), out);
+        *out++ = '-';
+        out = putTwoDigits(static_cast<unsigned>(month), out);
+        *out++ = '-';
+        return putTwoDigits(static_cast<unsigned>(day), out);
     }
+    wchar_t parts[datePartsRoom];
     std::swprintf(parts, std::size(parts), L"%04lld-%02lld-%02lld", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day));
-    text += parts;
+    return putAscii(parts, out);
 }
 
-/// Appends the seconds since midnight as hours:minutes:seconds; nothing for a negative count.
-void appendTime(std::int32_t seconds, std::wstring& text)
+/// Writes the seconds since midnight as hours:minutes:seconds at `out`; nothing for a negative count.
+template <class Char>
+Char* putTime(std::int32_t seconds, Char* out)
 {
     if (seconds < 0)
-        return;
-    wchar_t parts[datePartsRoom];
+        return out;
     if (seconds / 3600 <= lastTwoDigitHour) {
-        wchar_t* at = putDigits(seconds / 3600, 2, parts);
-        *at++ = L':';
-        at = putDigits(seconds / 60 % 60, 2, at);
-        *at++ = L':';
-        at = putDigits(seconds % 60, 2, at);
-        text.append(parts, at);
-        return;
+        out = putTwoDigits(static_cast<unsigned>(seconds / 3600), out);
+        *out++ = ':';
+        out = putTwoDigits(static_cast<unsigned>(seconds / 60 % 60), out);
+        *out++ = ':';
+        return putTwoDigits(static_cast<unsigned>(seconds % 60), out);
     }
+    wchar_t parts[datePartsRoom];
     std::swprintf(parts, std::size(parts), L"%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    text += parts;
+    return putAscii(parts, out);
+}
+
+/// Writes a value that is not a text at `out`, in the plain form, and gives the place after it.
+template <class Char>
+Char* putPlain(ExportValueType type, const void* value, Char* out)
+{
+    double number = 0;
+    std::int32_t whole = 0;
+    switch (type) {
+    case ExportValueType::int8: return putInteger<std::int8_t>(value, out);
+    case ExportValueType::uint8: return putInteger<std::uint8_t>(value, out);
+    case ExportValueType::int16: return putInteger<std::int16_t>(value, out);
+    case ExportValueType::uint16: return putInteger<std::uint16_t>(value, out);
+    case ExportValueType::int32: return putInteger<std::int32_t>(value, out);
+    case ExportValueType::uint32: return putInteger<std::uint32_t>(value, out);
+    case ExportValueType::number:
+    case ExportValueType::currency: std::memcpy(&number, value, sizeof number); return putNumber(number, out);
+    case ExportValueType::boolean: {
+        std::uint16_t flag = 0;
+        std::memcpy(&flag, value, sizeof flag);
+        return putAscii(flag ? L"True" : L"False", out);
+    }
+    case ExportValueType::date: std::memcpy(&whole, value, sizeof whole); return putDate(whole, out);
+    case ExportValueType::time: std::memcpy(&whole, value, sizeof whole); return putTime(whole, out);
+    case ExportValueType::dateTime: {
+        std::int32_t parts[2] = {};
+        std::memcpy(parts, value, sizeof parts);
+        Char* const start = out;
+        out = putDate(parts[0], out);
+        if (out != start) {
+            *out++ = ' ';
+            out = putTime(parts[1], out);
+        }
+        return out;
+    }
+    case ExportValueType::string:
+    case ExportValueType::memo: break;
+    }
+    return out;
 }
 
 } // namespace
 
 std::wstring dateText(std::int32_t dayNumber)
 {
-    std::wstring text;
-    appendDate(dayNumber, text);
-    return text;
+    wchar_t shown[datePartsRoom];
+    return {shown, putDate(dayNumber, shown)};
 }
 
 std::wstring timeText(std::int32_t seconds)
 {
-    std::wstring text;
-    appendTime(seconds, text);
-    return text;
+    wchar_t shown[datePartsRoom];
+    return {shown, putTime(seconds, shown)};
 }
 
 bool isNumberField(const FieldRecord& field)
@@ -845,75 +906,100 @@ void RecordFormatJob::appendPlainValueText(const FieldRecord& field, const void*
 {
     if (!value)
         return;
-    // Each case appends in place, so that a walk over the records keeps one text's room.
-    double number = 0;
-    std::int32_t whole = 0;
+    if (const auto type = static_cast<ExportValueType>(field.valueType);
+        type == ExportValueType::string || type == ExportValueType::memo) {
+        text += static_cast<const wchar_t*>(value);
+        return;
+    }
+    // Put together in place and appended at once, so that a walk over the records keeps one text's room.
+    wchar_t shown[plainValueRoom];
+    text.append(shown, putPlain(static_cast<ExportValueType>(field.valueType), value, shown));
+}
+
+namespace {
+
+/// A value of one type in the plain form: putPlain with its type's case alone.
+template <ExportValueType type>
+char* putPlainOfType(const void* value, char* out)
+{
+    return putPlain(type, value, out);
+}
+
+} // namespace
+
+RecordFormatJob::PlainValuePut RecordFormatJob::plainValuePut(const FieldRecord& field)
+{
     switch (static_cast<ExportValueType>(field.valueType)) {
-    case ExportValueType::int8: appendInteger<std::int8_t>(value, text); break;
-    case ExportValueType::uint8: appendInteger<std::uint8_t>(value, text); break;
-    case ExportValueType::int16: appendInteger<std::int16_t>(value, text); break;
-    case ExportValueType::uint16: appendInteger<std::uint16_t>(value, text); break;
-    case ExportValueType::int32: appendInteger<std::int32_t>(value, text); break;
-    case ExportValueType::uint32: appendInteger<std::uint32_t>(value, text); break;
-    case ExportValueType::number:
-    case ExportValueType::currency:
-        std::memcpy(&number, value, sizeof number);
-        appendNumber(number, text);
-        break;
-    case ExportValueType::boolean: {
-        std::uint16_t flag = 0;
-        std::memcpy(&flag, value, sizeof flag);
-        text += flag ? L"True" : L"False";
-        break;
-    }
-    case ExportValueType::date:
-        std::memcpy(&whole, value, sizeof whole);
-        appendDate(whole, text);
-        break;
-    case ExportValueType::time:
-        std::memcpy(&whole, value, sizeof whole);
-        appendTime(whole, text);
-        break;
-    case ExportValueType::dateTime: {
-        std::int32_t parts[2] = {};
-        std::memcpy(parts, value, sizeof parts);
-        const std::size_t start = text.size();
-        appendDate(parts[0], text);
-        if (text.size() > start) {
-            text += L' ';
-            appendTime(parts[1], text);
-        }
-        break;
-    }
+    case ExportValueType::int8: return putPlainOfType<ExportValueType::int8>;
+    case ExportValueType::uint8: return putPlainOfType<ExportValueType::uint8>;
+    case ExportValueType::int16: return putPlainOfType<ExportValueType::int16>;
+    case ExportValueType::uint16: return putPlainOfType<ExportValueType::uint16>;
+    case ExportValueType::int32: return putPlainOfType<ExportValueType::int32>;
+    case ExportValueType::uint32: return putPlainOfType<ExportValueType::uint32>;
+    case ExportValueType::number: return putPlainOfType<ExportValueType::number>;
+    case ExportValueType::currency: return putPlainOfType<ExportValueType::currency>;
+    case ExportValueType::boolean: return putPlainOfType<ExportValueType::boolean>;
+    case ExportValueType::date: return putPlainOfType<ExportValueType::date>;
+    case ExportValueType::time: return putPlainOfType<ExportValueType::time>;
+    case ExportValueType::dateTime: return putPlainOfType<ExportValueType::dateTime>;
     case ExportValueType::string:
-    case ExportValueType::memo: text += static_cast<const wchar_t*>(value); break;
+    case ExportValueType::memo: return nullptr;
     }
+    // A type that no value has writes nothing, as the wide form writes nothing for it.
+    return [](const void*, char* out) { return out; };
+}
+
+char* RecordFormatJob::growOutput(std::size_t count)
+{
+    RecordFormatJob& output = *m_output;
+    output.m_buffer.resize(std::max({output.m_used + count, 2 * output.m_buffer.size(), 2 * flushSize}));
+    return output.m_buffer.data() + output.m_used;
+}
+
+std::size_t RecordFormatJob::outputLength() const
+{
+    return m_output->m_used;
+}
+
+void RecordFormatJob::cutOutput(std::size_t length)
+{
+    m_output->m_used = std::min(length, m_output->m_used);
+}
+
+ExportResult RecordFormatJob::flushWhenFull()
+{
+    return m_output->m_used >= flushSize ? m_output->flush() : ExportResult::ok;
 }
 
 ExportResult RecordFormatJob::write(std::wstring_view text)
 {
-    if (m_parent)
-        return m_parent->write(text);
-    appendUtf8FromWide(text, m_buffer);
-    return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
+    // Converted a piece at a time, so that a long text needs no room beyond its own bytes but for one piece's; a
+    // piece ends before a high surrogate, which stays with its pair.
+    while (!text.empty()) {
+        std::size_t piece = std::min(text.size(), flushSize);
+        if (piece < text.size() && piece > 1 && text[piece - 1] >= 0xD800 && text[piece - 1] <= 0xDBFF)
+            --piece;
+        keepOutput(putUtf8FromWide(text.substr(0, piece), outputRoom(3 * piece)));
+        text.remove_prefix(piece);
+    }
+    return flushWhenFull();
 }
 
 ExportResult RecordFormatJob::writeBytes(std::string_view bytes)
 {
-    if (m_parent)
-        return m_parent->writeBytes(bytes);
-    m_buffer.append(bytes);
-    return m_buffer.size() >= flushSize ? flush() : ExportResult::ok;
+    char* const at = outputRoom(bytes.size());
+    keepOutput(std::copy(bytes.begin(), bytes.end(), at));
+    return flushWhenFull();
 }
 
 ExportResult RecordFormatJob::flush()
 {
-    if (m_buffer.empty() || !m_callbacks)
+    if (m_used == 0 || !m_callbacks)
         return ExportResult::ok;
     if (const std::int32_t answer = m_callbacks->writeOutput(m_callbacks->context, outputFile, m_buffer.data(),
-                                                             static_cast<std::uint32_t>(m_buffer.size())))
+                                                             static_cast<std::uint32_t>(m_used)))
         return fail(outputRefusalText(answer, L"The output file cannot be written."));
-    m_buffer.clear();
+    m_used = 0;
     return ExportResult::ok;
 }
 

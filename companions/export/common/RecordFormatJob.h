@@ -35,6 +35,9 @@ public:
     /// `extension` of the output file, without its dot; null for a job that writes no file (its records go elsewhere).
     /// `report` is the server's, valid for the job.
     RecordFormatJob(const ReportRecord* report, const wchar_t* extension);
+    /// A job writes through itself or the job that exports it: it is never copied.
+    RecordFormatJob(const RecordFormatJob&) = delete;
+    RecordFormatJob& operator=(const RecordFormatJob&) = delete;
 
     const ExportFormatJobInformation& jobInformation() const override { return m_information; }
     /// Keeps the callbacks and opens the output file, if the job has one.
@@ -108,7 +111,11 @@ protected:
     virtual std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord& subreport,
                                                           const ObjectRecord& object) = 0;
     /// A subreport's job: what it writes goes into `parent`'s output.
-    void setParent(RecordFormatJob* parent) { m_parent = parent; }
+    void setParent(RecordFormatJob* parent)
+    {
+        m_parent = parent;
+        m_output = parent->m_output;
+    }
     RecordFormatJob* parent() const { return m_parent; }
 
     /// The value as the report shows it; `duplicate`, when given, says that the report suppresses it as the same as
@@ -127,6 +134,12 @@ protected:
     /// A value of the field in that plain form.
     static void plainValueText(const FieldRecord& field, const void* value, std::wstring& text);
     static void appendPlainValueText(const FieldRecord& field, const void* value, std::wstring& text);
+    /// Writes a value that is not a text in that plain form, in UTF-8 at `out`, and gives the place after it; it
+    /// writes no more than plainValueRoom.
+    using PlainValuePut = char* (*)(const void* value, char* out);
+    static constexpr std::size_t plainValueRoom = 400;
+    /// What writes the values of a field in the plain form, chosen once for its type; null for a text.
+    static PlainValuePut plainValuePut(const FieldRecord& field);
 
     /// How a cross-tab's cells are read: row by row, the column headings first, one text a column (a summarized
     /// field of a column has a column of its own). What the grid suppresses is left out: its rows, and the columns
@@ -176,9 +189,27 @@ protected:
     ExportResult write(std::wstring_view text);
     /// Appends bytes of a binary format to the output as they are, flushing now and then.
     ExportResult writeBytes(std::string_view bytes);
+    /// Room for `count` more bytes at the output's end, for a writer that puts its UTF-8 there itself; valid until
+    /// the next call that writes. `keepOutput` keeps what was put there, up to `end`.
+    char* outputRoom(std::size_t count)
+    {
+        RecordFormatJob& output = *m_output;
+        return output.m_buffer.size() - output.m_used >= count ? output.m_buffer.data() + output.m_used
+                                                               : growOutput(count);
+    }
+    /// How much room there is at the output's end, at least what outputRoom was asked for.
+    std::size_t outputRoomLeft() const { return m_output->m_buffer.size() - m_output->m_used; }
+    void keepOutput(const char* end) { m_output->m_used = static_cast<std::size_t>(end - m_output->m_buffer.data()); }
+    /// The length of the output not yet handed to the server, and a cut back to such a length: a row that fails
+    /// midway leaves nothing.
+    std::size_t outputLength() const;
+    void cutOutput(std::size_t length);
+    /// Hands the output to the server once a piece of it is full, as write does.
+    ExportResult flushWhenFull();
 
 private:
     ExportResult flush();
+    char* growOutput(std::size_t count);
 
     const ReportRecord* m_report;
     ExportFormatJobEntry m_file;
@@ -186,7 +217,11 @@ private:
     ExportFormatJobInformation m_information;
     const ExportEngineCallbacks* m_callbacks = nullptr;
     RecordFormatJob* m_parent = nullptr;
+    /// The job whose file this one writes: itself, or the outermost job of a subreport's.
+    RecordFormatJob* m_output = this;
+    /// The output's bytes, of which the first m_used are written; the rest is room.
     std::string m_buffer;
+    std::size_t m_used = 0;
     GridLines m_gridLines;
 };
 

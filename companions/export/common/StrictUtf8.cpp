@@ -15,6 +15,13 @@ std::string utf8FromWide(std::wstring_view text)
 
 void appendUtf8FromWide(std::wstring_view text, std::string& bytes)
 {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + 3 * text.size());
+    bytes.resize(static_cast<std::size_t>(putUtf8FromWide(text, bytes.data() + at) - bytes.data()));
+}
+
+char* putUtf8FromWide(std::wstring_view text, char* out)
+{
     constexpr std::uint32_t firstHighSurrogate = 0xD800;
     constexpr std::uint32_t lastHighSurrogate = 0xDBFF;
     constexpr std::uint32_t firstLowSurrogate = 0xDC00;
@@ -36,18 +43,16 @@ void appendUtf8FromWide(std::wstring_view text, std::string& bytes)
     const auto isIn = [](std::uint32_t code, std::uint32_t first, std::uint32_t last) {
         return code >= first && code <= last;
     };
-    bytes.reserve(bytes.size() + text.size());
-    const auto put = [&](unsigned byte) { bytes += static_cast<char>(byte); };
+    const auto put = [&](unsigned byte) { *out++ = static_cast<char>(byte); };
     const auto putContinuation = [&](std::uint32_t code, int shift) {
         put(continuationLead | ((code >> shift) & continuationBits));
     };
+    // A pair of surrogates, two units, takes four bytes; every other unit at most three.
     for (std::size_t index = 0; index < text.size(); ++index) {
-        // A run of ASCII, most of what a report writes, goes in at once, with room for all that is left.
+        // A run of ASCII, most of what a report writes, goes in at once.
         if (unit(index) < firstTwoByte) {
-            const std::size_t at = bytes.size();
-            bytes.resize(at + (text.size() - index));
-            const std::size_t run = narrowLeadingAscii(text.substr(index), bytes.data() + at);
-            bytes.resize(at + run);
+            const std::size_t run = narrowLeadingAscii(text.substr(index), out);
+            out += run;
             index += run;
             if (index == text.size())
                 break;
@@ -76,6 +81,7 @@ void appendUtf8FromWide(std::wstring_view text, std::string& bytes)
             putContinuation(code, 0);
         }
     }
+    return out;
 }
 
 } // namespace zentyr

@@ -12,5 +12,7 @@ namespace zentyr {
 std::string utf8FromWide(std::wstring_view text);
 /// The same, appended to `bytes`: a writer that converts every row into one buffer allocates nothing a row.
 void appendUtf8FromWide(std::wstring_view text, std::string& bytes);
+/// The same, written at `out`, which has room for three bytes a unit of the text; gives the end of what it wrote.
+char* putUtf8FromWide(std::wstring_view text, char* out);
 
 } // namespace zentyr

@@ -1,6 +1,7 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
 #include "companions/export/common/OptionBlockText.h"
+#include "companions/export/common/StrictUtf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +15,18 @@ bool isString(const FieldRecord& field)
 {
     const auto type = static_cast<ExportValueType>(field.valueType);
     return type == ExportValueType::string || type == ExportValueType::memo;
+}
+
+constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
+
+bool isHighSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(wchar_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 } // namespace
@@ -64,6 +77,11 @@ void SeparatedValuesJob::markSpecialCharacters()
     m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
         return mayNeedQuotes(c);
     });
+    m_separatorBytes = utf8FromWide(m_separator);
+    m_quoteBytes = utf8FromWide(std::wstring_view(&m_quote, 1));
+    m_rowsInBytes =
+        !isHighSurrogate(m_quote) && !isLowSurrogate(m_quote) &&
+        (m_separator.empty() || (!isLowSurrogate(m_separator.front()) && !isHighSurrogate(m_separator.back())));
 }
 
 std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValuesJob::encodeOptions() const
@@ -79,7 +97,7 @@ std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> SeparatedValues
             release};
 }
 
-void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const
+bool SeparatedValuesJob::needsQuotes(std::wstring_view value, bool isString) const
 {
     // One look at each character: whether it is the quote, a line's end, or where the separator begins.
     // An empty separator is found everywhere, as a search for it finds it.
@@ -92,7 +110,12 @@ void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, st
         needs = character == m_quote || character == L'\r' || character == L'\n' ||
                 (!separator.empty() && character == separator.front() && value.substr(at).starts_with(separator));
     }
-    if (!needs) {
+    return needs;
+}
+
+void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, std::wstring& row) const
+{
+    if (!needsQuotes(value, isString)) {
         row += value;
         return;
     }
@@ -103,6 +126,22 @@ void SeparatedValuesJob::appendQuoted(std::wstring_view value, bool isString, st
         row += character;
     }
     row += m_quote;
+}
+
+char* SeparatedValuesJob::putQuoted(std::wstring_view value, bool isString, char* out) const
+{
+    if (!needsQuotes(value, isString))
+        return putUtf8FromWide(value, out);
+    const auto putQuote = [this](char* at) { return std::copy(m_quoteBytes.begin(), m_quoteBytes.end(), at); };
+    out = putQuote(out);
+    // The quote is no surrogate: the pieces between the quotes convert as the whole would.
+    std::size_t from = 0;
+    for (std::size_t quote = value.find(m_quote); quote != std::wstring_view::npos; quote = value.find(m_quote, from)) {
+        out = putQuote(putUtf8FromWide(value.substr(from, quote - from), out));
+        out = putQuote(out);
+        from = quote + 1;
+    }
+    return putQuote(putUtf8FromWide(value.substr(from), out));
 }
 
 const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRecord& area)
@@ -151,16 +190,135 @@ std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const st
         // Separated values have no pages: they are one page of one.
         kind.pageCount = showsPageCount(*column.field);
         kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
+        if (kind.plain && field)
+            kind.put = plainValuePut(*field);
+        kind.asText = kind.isText && !kind.formatted && !kind.pageCount;
         kinds.push_back(kind);
     }
     return kinds;
 }
 
+/// A row put together in the job's UTF-16 row, then written as a whole.
+struct SeparatedValuesJob::WideRow
+{
+    SeparatedValuesJob& job;
+
+    explicit WideRow(SeparatedValuesJob& rowJob) : job(rowJob) { job.m_row.clear(); }
+    void separator() { job.m_row += job.m_separator; }
+    void plain(const FieldRecord& field, const void* value, PlainValuePut)
+    {
+        appendPlainValueText(field, value, job.m_row);
+    }
+    void text(const wchar_t* value) { job.appendQuoted(value, true, job.m_row); }
+    void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
+    ExportResult end()
+    {
+        job.m_row += L"\r\n";
+        return job.write(job.m_row);
+    }
+    void abandon() {}
+};
+
+/// A row put straight into the output, piece by piece, as UTF-8.
+struct SeparatedValuesJob::ByteRow
+{
+    SeparatedValuesJob& job;
+    std::size_t start;
+    /// Where the row's next byte goes, and the end of the room there: the row keeps them itself, and hands what it
+    /// wrote to the output when it needs more room and at its end.
+    char* at;
+    char* limit;
+    /// What the texts of ASCII are looked at for, taken once a row.
+    const bool shortTextsAsTheyAre;
+    const std::array<std::uint64_t, asciiLimit / 64> specials;
+
+    explicit ByteRow(SeparatedValuesJob& rowJob)
+        : job(rowJob),
+          start(rowJob.outputLength()),
+          at(rowJob.outputRoom(0)),
+          limit(at + rowJob.outputRoomLeft()),
+          shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
+          specials(rowJob.m_specials)
+    {}
+    [[gnu::always_inline]] char* room(std::size_t count)
+    {
+        if (static_cast<std::size_t>(limit - at) < count) {
+            job.keepOutput(at);
+            at = job.outputRoom(count);
+            limit = at + job.outputRoomLeft();
+        }
+        return at;
+    }
+    [[gnu::always_inline]] void separator()
+    {
+        const std::string& bytes = job.m_separatorBytes;
+        if (bytes.size() == 1) {
+            *room(1) = bytes.front();
+            ++at;
+            return;
+        }
+        at = std::copy(bytes.begin(), bytes.end(), room(bytes.size()));
+    }
+    [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put)
+    {
+        at = put(value, room(plainValueRoom));
+    }
+    /// Most texts are short, of ASCII, and call for no quotes: such a text is copied as it is looked at. Any other
+    /// is written again from its start, as quoted writes it.
+    [[gnu::always_inline]] void text(const wchar_t* value)
+    {
+        constexpr std::size_t shortText = 128;
+        if (shortTextsAsTheyAre) {
+            char* const out = room(shortText);
+            for (std::size_t index = 0; index < shortText; ++index) {
+                const auto character = static_cast<std::uint16_t>(value[index]);
+                if (character == 0) {
+                    at = out + index;
+                    return;
+                }
+                if (character >= asciiLimit || (specials[character / 64] >> (character % 64) & 1) != 0)
+                    break;
+                out[index] = static_cast<char>(character);
+            }
+        }
+        quoted(value, true);
+    }
+    void quoted(std::wstring_view value, bool isString)
+    {
+        at = job.putQuoted(value, isString, room(job.quotedRoom(value.size())));
+    }
+    ExportResult end()
+    {
+        char* const out = room(2);
+        out[0] = '\r';
+        out[1] = '\n';
+        job.keepOutput(out + 2);
+        return job.flushWhenFull();
+    }
+    /// A row that fails midway leaves nothing of itself.
+    void abandon() { job.cutOutput(start); }
+};
+
 ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
                                           const std::vector<ColumnKind>& kinds)
 {
-    m_row.clear();
+    if (m_rowsInBytes) {
+        ByteRow row(*this);
+        return writeRowTo(columns, kinds, row);
+    }
+    WideRow row(*this);
+    return writeRowTo(columns, kinds, row);
+}
+
+template <class Row>
+ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns,
+                                            const std::vector<ColumnKind>& kinds, Row& row)
+{
     std::wstring& value = m_value;
+    const auto failed = [&row](ExportResult result) {
+        row.abandon();
+        return result;
+    };
     // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
     const SectionRecord* section = nullptr;
     bool sectionShown = true;
@@ -172,13 +330,23 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
             sectionShown = !section || isSectionShown(*section);
         }
         if (index > 0)
-            m_row += m_separator;
+            row.separator();
         const bool shown = sectionShown && isObjectShown(*column.object);
-        // A value that cannot call for quotes is written straight onto the row.
-        if (kind.plain) {
-            if (shown)
-                if (const ExportResult result = appendPlainText(*column.field, m_row); result != ExportResult::ok)
-                    return result;
+        // A plain value, and a text as it is, are written from the server's value where it lies. A plain value is
+        // written whether or not it repeats the record before, so the server is not asked.
+        if (kind.plain || kind.asText) {
+            const void* raw = nullptr;
+            if (shown && engine().getFieldValue(engine().context, column.field, &raw, nullptr) != ok)
+                return failed(fail(L"The server could not give the value of a field."));
+            const FieldRecord* field = column.field->field;
+            if (kind.plain) {
+                if (raw && field)
+                    row.plain(*field, raw, kind.put);
+            } else if (raw && field) {
+                row.text(static_cast<const wchar_t*>(raw));
+            } else {
+                row.quoted({}, true);
+            }
             continue;
         }
         value.clear();
@@ -188,11 +356,10 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
                     : kind.formatted ? reportText(*column.field, value)
                                      : plainText(*column.field, value);
                 result != ExportResult::ok)
-                return result;
-        appendQuoted(value, kind.isText, m_row);
+                return failed(result);
+        row.quoted(value, kind.isText);
     }
-    m_row += L"\r\n";
-    return write(m_row);
+    return row.end();
 }
 
 bool SeparatedValuesJob::isFormatted(const FieldRecord& field) const

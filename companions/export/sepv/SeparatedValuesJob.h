@@ -61,11 +61,24 @@ private:
         /// Written as the report formats it.
         bool formatted = false;
         bool isText = false;
-        /// Written as plainValueText writes it, which cannot call for quotes.
+        /// Written as plainValueText writes it, which cannot call for quotes, by `put` in UTF-8.
         bool plain = false;
+        PlainValuePut put = nullptr;
+        /// A text written as it is, from where the server holds it.
+        bool asText = false;
     };
     std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
     ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);
+    /// A row put together as UTF-16 and then written, or put straight into the output as UTF-8.
+    struct WideRow;
+    struct ByteRow;
+    template <class Row>
+    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds, Row& row);
+    /// Whether a field of a row calls for quotes.
+    bool needsQuotes(std::wstring_view value, bool isString) const;
+    /// What appendQuoted appends, in UTF-8 at `out`, which has room for quotedRoom of its length; gives the end.
+    char* putQuoted(std::wstring_view value, bool isString, char* out) const;
+    std::size_t quotedRoom(std::size_t length) const { return 6 * length + 2 * m_quoteBytes.size(); }
     /// Whether a value of the field is written as the report formats it.
     bool isFormatted(const FieldRecord& field) const;
     /// The lines of the cross-tabs that an entered area shows at this record.
@@ -97,6 +110,12 @@ private:
     ExportSeparatedValuesOptions m_options;
     std::wstring m_separator;
     wchar_t m_quote = L'"';
+    /// The separator and the quote in UTF-8.
+    std::string m_separatorBytes;
+    std::string m_quoteBytes;
+    /// Each piece of a row, converted on its own, gives the bytes that the whole row gives: no surrogate of the
+    /// separator or the quote can pair with one of a value.
+    bool m_rowsInBytes = false;
     bool m_quoteEveryString = false;
     /// A bit a character below asciiLimit; a special character beyond it makes every such character one to look at.
     std::array<std::uint64_t, asciiLimit / 64> m_specials{};

@@ -122,6 +122,37 @@ TEST(SeparatedValuesExport, ASeparatorBeyondAsciiIsFoundInTheValues)
                           "3\u00a6plain\u00bb\u00a61.5\r\n");
 }
 
+TEST(SeparatedValuesExport, SeparatorsAndQuotesBeyondTheBasicPlaneAreWrittenAsTheirCharacters)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a\u00abb', 2), (2, 'x\U0001F600y', NULL), (3, 'plain', 1.5);");
+    ItemsReport items(data);
+    struct Case
+    {
+        const wchar_t* separator;
+        wchar_t quote;
+        std::string expected;
+    };
+    // A separator of a surrogate pair, with a quote beyond ASCII that a text doubles; and a separator of a lone
+    // surrogate, which is no character and is written as the replacement character.
+    for (const Case& each : {Case{L"\U0001F600", L'\u00ab',
+                                  "1\U0001F600\u00aba\u00ab\u00abb\u00ab\U0001F6002\r\n"
+                                  "2\U0001F600\u00abx\U0001F600y\u00ab\U0001F600\r\n"
+                                  "3\U0001F600\u00abplain\u00ab\U0001F6001.5\r\n"},
+                             Case{L"\xD83D", L'\'',
+                                  "1\uFFFD'a\u00abb'\uFFFD2\r\n"
+                                  "2\uFFFD'x\U0001F600y'\uFFFD\r\n"
+                                  "3\uFFFD'plain'\uFFFD1.5\r\n"}}) {
+        ExportSeparatedValuesOptions options;
+        options.fieldDelimiter = each.separator;
+        options.stringDelimiter = each.quote;
+        RecordExport run;
+        ASSERT_OK(
+            run.run(*items.report.document, L"ztxf_sepv", 2, reinterpret_cast<const ExportOptionBlock*>(&options)));
+        EXPECT_EQ(run.output, each.expected);
+    }
+}
+
 TEST(SeparatedValuesExport, NumbersAreWrittenInFullAsSqlWritesThem)
 {
     // Shortest forms would give "1e+06" and "8e+07"; a reader of the file wants the digits, and the number as it

@@ -1,0 +1,104 @@
+#include "companions/export/common/RecordFormatJob.h"
+#include "companions/export/common/StrictUtf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zentyr {
+namespace {
+
+/// The output file of a job, as the server's callbacks take it: each write kept in order.
+struct Output
+{
+    std::string file;
+
+    ExportEngineCallbacks callbacks()
+    {
+        ExportEngineCallbacks table;
+        table.context = this;
+        table.openOutput = &Output::open;
+        table.writeOutput = &Output::write;
+        // The rows that a record job asks for at its start; this job reads no records.
+        table.getFieldValue = &Output::fieldValue;
+        table.getFieldText = &Output::fieldText;
+        table.beginSections = &Output::beginSections;
+        table.endSection = &Output::endSection;
+        table.getPosition = &Output::position;
+        return table;
+    }
+    // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
+    static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
+    static std::int32_t __stdcall fieldValue(void*, const FieldObjectRecord*, const void**, std::int32_t*) { return 0; }
+    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
+    {
+        return 0;
+    }
+    static std::int32_t __stdcall beginSections(void*, const void*, std::int32_t) { return 0; }
+    static std::int32_t __stdcall endSection(void*) { return 0; }
+    static std::int32_t __stdcall position(void*, ExportPositionRecord*) { return 0; }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        auto& self = *static_cast<Output*>(context);
+        self.file.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+};
+
+/// A record job that writes what it is given.
+class WritingJob final : public RecordFormatJob
+{
+public:
+    explicit WritingJob(const ReportRecord* report) : RecordFormatJob(report, L"txt") {}
+    using RecordFormatJob::write;
+    std::unique_ptr<ExportOptionBlock, void (*)(ExportOptionBlock*)> encodeOptions() const override
+    {
+        return {nullptr, [](ExportOptionBlock*) {}};
+    }
+
+protected:
+    std::unique_ptr<RecordFormatJob> subreportJob(const SubreportRecord&, const ObjectRecord&) override
+    {
+        return nullptr;
+    }
+};
+
+TEST(RecordOutput, ALongTextIsWrittenAsItsUtf8WhereverItsPairsFall)
+{
+    // The output takes a long text a piece at a time: a pair of surrogates at any place, the end of a piece too,
+    // stays one character, and a lone surrogate becomes the replacement character as it does in a short text.
+    constexpr std::size_t piece = 64 * 1024;
+    const std::wstring pair = L"\U0001F600";
+    struct Case
+    {
+        const char* name;
+        std::wstring text;
+    };
+    for (const Case& each : {
+             Case{"a pair across the first piece's end", std::wstring(piece - 1, L'a') + pair + L"b"},
+             Case{"a pair just after it", std::wstring(piece, L'a') + pair},
+             Case{"pairs throughout",
+                  [&] {
+                      std::wstring text;
+                      while (text.size() < 3 * piece)
+                          text += L"x\u00e9" + pair;
+                      return text;
+                  }()},
+             Case{"a lone high surrogate at the end of a piece", std::wstring(piece - 1, L'a') + L"\xD83Dz"},
+             Case{"a lone high surrogate at the end of the text", std::wstring(piece + 5, L'a') + L"\xD83D"},
+         }) {
+        SCOPED_TRACE(each.name);
+        ReportRecord report;
+        WritingJob job(&report);
+        Output output;
+        const ExportEngineCallbacks callbacks = output.callbacks();
+        ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+        ASSERT_EQ(job.write(L"head "), ExportResult::ok);
+        ASSERT_EQ(job.write(each.text), ExportResult::ok);
+        ASSERT_EQ(job.end(), ExportResult::ok);
+        EXPECT_EQ(output.file, "head " + utf8FromWide(each.text));
+    }
+}
+
+} // namespace
+} // namespace zentyr

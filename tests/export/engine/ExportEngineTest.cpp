@@ -469,6 +469,53 @@ TEST(ExportEngine, WhatAFormatEventHidesAtARecordIsHiddenAtThatRecordAlone)
     }
 }
 
+/// A host that, in the details' Format event at the record of `name`, gives the field object another field.
+class RefieldingAtARecord final : public DocumentObserver
+{
+public:
+    RefieldingAtARecord(RDDatabaseFieldDefinition& name, RDFieldObject& object, RDFieldDefinition& other)
+        : m_name(name), m_object(object), m_other(other)
+    {}
+
+    bool onFormatSection(RDSection& section, DSRecordWindow& window) override
+    {
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        if (section.getAreaPairKind() != AreaPairKind::detail || failed(window.getCurrentValue(m_name, value)) ||
+            !value || failed(value->getValue(bytes)) || !bytes ||
+            std::wstring(static_cast<const wchar_t*>(bytes)) != L"b")
+            return false;
+        EXPECT_OK(m_object.setFieldDefinition(&m_other));
+        return true;
+    }
+
+private:
+    RDDatabaseFieldDefinition& m_name;
+    RDFieldObject& m_object;
+    RDFieldDefinition& m_other;
+};
+
+// The values of the records before a host's handler ran come from what the engine kept of each field; from the
+// record where it first ran on, each is asked of its object again.
+TEST(ExportEngine, AFieldThatAFormatEventGivesAnObjectIsTheOneItsValuesComeFrom)
+{
+    SqliteFixture data("CREATE TABLE items(name TEXT, code TEXT); INSERT INTO items VALUES ('a', 'x'), ('b', 'y'), "
+                       "('c', 'z');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDDatabaseFieldDefinition& name = report.column(L"items.name");
+    RDDatabaseFieldDefinition& code = report.column(L"items.code");
+    RDFieldObject& object = report.placeField(report.detail(), name, {0, 0, 1000, 220});
+    report.placeField(report.detail(), code, {1200, 0, 1000, 220});
+    RefieldingAtARecord host(name, object, code);
+    report.document->addObserver(host);
+    RecordExport run;
+    const Status status = run.run(*report.document, L"ztxf_sepv", 0);
+    report.document->removeObserver(host);
+    ASSERT_OK(status) << errorChainText();
+    EXPECT_EQ(run.output, "a,x\r\ny,y\r\nz,z\r\n");
+}
+
 TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
 {
     SqliteFixture data("CREATE TABLE items(amount NUMERIC); INSERT INTO items VALUES (1234.5), (2);");

@@ -43,6 +43,7 @@ DSExportEngine::~DSExportEngine()
 
 Status DSExportEngine::initialize()
 {
+    m_answersRecords = answersRecords();
     return m_formats.prepare();
 }
 

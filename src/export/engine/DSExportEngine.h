@@ -85,6 +85,8 @@ public:
 
     /// Whether the rows of the record formats are answered; a page export answers them "unavailable".
     virtual bool answersRecords() const { return true; }
+    /// answersRecords of the engine's kind, as initialize found it: the callback table asks at every call.
+    bool answersRecordRows() const { return m_answersRecords; }
     /// Where the export stands: the current record's position, as the section tracker gives it.
     virtual CallbackResult getPosition(ExportPositionRecord* position);
     /// The base kind exports no subreports: notHere. The record kind exports them.
@@ -139,6 +141,7 @@ private:
     CSErrorRef m_callbackFailure;
     bool m_jobEnded = false;
     bool m_started = false;
+    bool m_answersRecords = true;
     std::uint32_t m_exportedCount = 0;
     ExportProgress m_progress;
 };

@@ -37,7 +37,7 @@ template <class Work>
 std::int32_t recordRow(void* context, Work work)
 {
     return guarded(context, [&](DSExportEngine& engine) {
-        return engine.answersRecords() ? work(engine) : CallbackResult::unavailable;
+        return engine.answersRecordRows() ? work(engine) : CallbackResult::unavailable;
     });
 }
 

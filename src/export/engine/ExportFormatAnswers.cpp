@@ -46,8 +46,12 @@ auto ExportFormatAnswers::KeptAnswers<Record>::find(const void* key) -> Entry*
 {
     Entry* const entries = m_entries.data();
     const std::size_t count = m_entries.size();
-    if (m_next < count && entries[m_next].key == key)
-        return &entries[m_next++];
+    // The module asks in the same order at every record: after the last comes the first again.
+    const std::size_t next = m_next < count ? m_next : 0;
+    if (next < count && entries[next].key == key) {
+        m_next = next + 1;
+        return &entries[next];
+    }
     for (std::size_t index = 0; index < count; ++index)
         if (entries[index].key == key) {
             m_next = index + 1;
@@ -166,8 +170,8 @@ CallbackResult ExportFormatAnswers::getFieldFormatRecord(const FieldFormatRecord
     return CallbackResult::ok;
 }
 
-CallbackResult ExportFormatAnswers::getObjectFormatRecord(const ObjectFormatRecord* format,
-                                                          const ObjectFormatRecord** evaluated, const void* value)
+CallbackResult ExportFormatAnswers::objectFormatRecordAnyWay(const ObjectFormatRecord* format,
+                                                             const ObjectFormatRecord** evaluated, const void* value)
 {
     if (!window() || !format || !evaluated || format->size < sizeof(ObjectFormatRecord))
         return CallbackResult::badArgument;
@@ -204,8 +208,8 @@ CallbackResult ExportFormatAnswers::getObjectFormatRecord(const ObjectFormatReco
     return CallbackResult::ok;
 }
 
-CallbackResult ExportFormatAnswers::getSectionFormatRecord(const SectionFormatRecord* format,
-                                                           const SectionFormatRecord** evaluated)
+CallbackResult ExportFormatAnswers::sectionFormatRecordAnyWay(const SectionFormatRecord* format,
+                                                              const SectionFormatRecord** evaluated)
 {
     if (!window() || !format || !evaluated || format->size < sizeof(SectionFormatRecord))
         return CallbackResult::badArgument;

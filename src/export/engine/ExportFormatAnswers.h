@@ -16,6 +16,7 @@
 #include "export/engine/ExportCallbackResult.h"
 #include "export/engine/ExportModelRecords.h"
 #include "export/engine/ExportRecordScope.h"
+#include "export/engine/ExportSectionTracker.h"
 #include "support/Status.h"
 
 #include <cstddef>
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace zentyr {
-
-class ExportSectionTracker;
 
 class ExportFormatAnswers
 {
@@ -45,9 +44,32 @@ public:
     CallbackResult getFieldFormatRecord(const FieldFormatRecord* format, const FieldFormatRecord** evaluated,
                                         const void* value);
     CallbackResult getObjectFormatRecord(const ObjectFormatRecord* format, const ObjectFormatRecord** evaluated,
-                                         const void* value);
+                                         const void* value)
+    {
+        // The format that the module asks about next in the order of the record before is most often one kept.
+        if (format && evaluated && format->size >= sizeof(ObjectFormatRecord) && keepsAnswers())
+            if (const auto* entry =
+                    m_keptObjectFormats.atNext(static_cast<const ObjectFormatRecordData*>(format)->object);
+                entry && entry->kept) {
+                *evaluated = &entry->record;
+                return CallbackResult::ok;
+            }
+        return objectFormatRecordAnyWay(format, evaluated, value);
+    }
     /// A section's options, or an area's when the record names no section; shown from the scope's group level.
-    CallbackResult getSectionFormatRecord(const SectionFormatRecord* format, const SectionFormatRecord** evaluated);
+    CallbackResult getSectionFormatRecord(const SectionFormatRecord* format, const SectionFormatRecord** evaluated)
+    {
+        if (format && evaluated && format->size >= sizeof(SectionFormatRecord) && keepsAnswers()) {
+            const auto& data = *static_cast<const SectionFormatRecordData*>(format);
+            if (const auto* entry = m_keptSectionFormats.atNext(data.section ? static_cast<const void*>(data.section)
+                                                                             : static_cast<const void*>(data.area));
+                entry && entry->kept) {
+                *evaluated = &entry->record;
+                return CallbackResult::ok;
+            }
+        }
+        return sectionFormatRecordAnyWay(format, evaluated);
+    }
 
 private:
     /// The answers for the formats that have no conditions: those stay as the design's for the whole run, unless a
@@ -66,6 +88,21 @@ private:
 
         /// What was judged for `key`, or null.
         Entry* find(const void* key);
+        /// What was judged for `key` when it is the one that follows the last found (or the first, after the last),
+        /// or the last found again; else null.
+        const Entry* atNext(const void* key)
+        {
+            const std::size_t count = m_entries.size();
+            const std::size_t next = m_next < count ? m_next : 0;
+            if (next < count && m_entries[next].key == key) {
+                m_next = next + 1;
+                return &m_entries[next];
+            }
+            // A module may ask about the same format twice in a row (an area's section, then its first column's).
+            if (m_next > 0 && m_next <= count && m_entries[m_next - 1].key == key)
+                return &m_entries[m_next - 1];
+            return nullptr;
+        }
         /// The entry to judge and fill for `key`, or null when no more are kept.
         Entry* add(const void* key);
         std::span<Entry> entries() { return m_entries; }
@@ -81,6 +118,12 @@ private:
     Record* keptAnswer(KeptAnswers<Record>& answers, const void* key, typename KeptAnswers<Record>::Entry*& entry);
 
     DSRecordWindow* window() const { return m_scope.window(); }
+    /// Whether the answers kept hold: the job has started and no host's Format handler has run.
+    bool keepsAnswers() const { return window() && !m_sections.formatHandlersRan(); }
+    /// getObjectFormatRecord and getSectionFormatRecord where the answer is not the kept one that comes next.
+    CallbackResult objectFormatRecordAnyWay(const ObjectFormatRecord* format, const ObjectFormatRecord** evaluated,
+                                            const void* value);
+    CallbackResult sectionFormatRecordAnyWay(const SectionFormatRecord* format, const SectionFormatRecord** evaluated);
 
     const ExportRecordScope& m_scope;
     const ExportSectionTracker& m_sections;

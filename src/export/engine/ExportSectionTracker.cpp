@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace zentyr {
 namespace {
@@ -31,6 +32,15 @@ bool isDetailsSection(const RDSection* section)
 }
 
 } // namespace
+
+auto ExportSectionTracker::sectionFieldsOf(const RDSection& section) const -> SectionFields&
+{
+    if (m_lastSection != &section) {
+        m_lastSectionFields = &m_sectionFields[&section];
+        m_lastSection = &section;
+    }
+    return *m_lastSectionFields;
+}
 
 Status ExportSectionTracker::evaluateSection(RDSection& section) const
 {
@@ -50,10 +60,22 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
     SectionFields* known = nullptr;
     const DSRecordBuffer* record = window.current();
     if (record) {
-        known = &m_sectionFields[&section];
+        known = &sectionFieldsOf(section);
         if (known->source != record->getDataSource() || known->fields.size() != count) {
             known->source = record->getDataSource();
             known->fields.assign(count, {});
+            known->judged = false;
+        }
+        // Without a host's handler no object takes another field: only the fields that run something are read.
+        if (known->judged && !m_formatHandlersRan) {
+            for (const std::uint16_t index : known->running) {
+                SectionField& entry = known->fields[index];
+                if (!window.readsCurrentBlocksAlone(*entry.field, &entry.reading)) {
+                    FieldValueRef value;
+                    RETURN_IF_ERROR(window.getCurrentValue(*entry.field, value));
+                }
+            }
+            return Status::ok;
         }
     }
     for (std::size_t index = 0; index < count; ++index) {
@@ -78,6 +100,13 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
             FieldValueRef value;
             RETURN_IF_ERROR(window.getCurrentValue(*field, value));
         }
+    }
+    if (known && count <= std::numeric_limits<std::uint16_t>::max()) {
+        known->running.clear();
+        for (std::size_t index = 0; index < count; ++index)
+            if (known->fields[index].field && known->fields[index].runsSomething)
+                known->running.push_back(static_cast<std::uint16_t>(index));
+        known->judged = true;
     }
     return Status::ok;
 }

@@ -95,8 +95,18 @@ private:
     {
         const RecordBufferSource* source = nullptr;
         std::vector<SectionField> fields;
+        /// Every object of the section has been asked about for `source`: `running` then holds the places in
+        /// `fields` of those whose reading runs something, which are all that a section's evaluation reads while
+        /// no host's handler has changed an object.
+        bool judged = false;
+        std::vector<std::uint16_t> running;
     };
+    /// What the section's evaluation knows of its fields, made at its first evaluation.
+    SectionFields& sectionFieldsOf(const RDSection& section) const;
     mutable std::unordered_map<const RDSection*, SectionFields> m_sectionFields;
+    /// The section evaluated last and its entry: the details are evaluated at every record.
+    mutable const RDSection* m_lastSection = nullptr;
+    mutable SectionFields* m_lastSectionFields = nullptr;
     /// For each subreport of a view's section: the shared variables that it starts with, or null.
     std::unordered_map<const RDReportObject*, RefPtr<FLFormulaVariableValues>> m_subreportVariables;
 };

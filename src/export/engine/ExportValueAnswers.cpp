@@ -73,6 +73,39 @@ FieldPlaceHint& ExportValueAnswers::placeOf(const RDFieldDefinition& field)
     return m_places.back().hint;
 }
 
+auto ExportValueAnswers::planOf(const FieldObjectRecord* record) -> FieldPlan*
+{
+    // A host's handler may give an object another field, or another format, for a record: from then on every question
+    // takes the whole way.
+    if (m_sections.formatHandlersRan())
+        return nullptr;
+    const std::size_t count = m_plans.size();
+    if (m_nextPlan < count && m_plans[m_nextPlan].record == record) {
+        FieldPlan& plan = m_plans[m_nextPlan++];
+        return plan.field ? &plan : nullptr;
+    }
+    for (std::size_t index = 0; index < count; ++index)
+        if (m_plans[index].record == record) {
+            m_nextPlan = index + 1;
+            return m_plans[index].field ? &m_plans[index] : nullptr;
+        }
+    // As many as the places kept: more records are named again at each question.
+    constexpr std::size_t maxPlans = 64;
+    if (count == maxPlans)
+        return nullptr;
+    if (m_plans.capacity() == 0)
+        m_plans.reserve(maxPlans);
+    const NamedField named = namedFieldOf(record);
+    FieldPlan& plan = m_plans.emplace_back(FieldPlan{.record = record});
+    m_nextPlan = m_plans.size();
+    const RDReportObject* object = named.element ? nullptr : named.object;
+    if ((!named.object && !named.element) || !named.field || (object && object->isText()))
+        return nullptr;
+    plan.object = object;
+    plan.field = named.field;
+    return &plan;
+}
+
 ExportValueAnswers::~ExportValueAnswers()
 {
     releaseCurrentValue();
@@ -94,13 +127,19 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
     }
     if (!field)
         return CallbackResult::badArgument;
+    return readFieldValue(object, *field, placeOf(*field), value, duplicate);
+}
+
+CallbackResult ExportValueAnswers::readFieldValue(const RDReportObject* object, RDFieldDefinition& field,
+                                                  FieldPlaceHint& place, const void** value, std::int32_t* duplicate)
+{
     releaseCurrentValue();
-    FieldPlaceHint& place = placeOf(*field);
+    DSRecordWindow& records = *window();
     // Most values that a record export asks for have a fixed size or are texts kept in the record's block: those are
     // answered where they lie, as the whole lookup would answer them, with no value object. Judging a duplicate
     // compares value objects, and takes the whole lookup.
-    const bool judgesDuplicate = duplicate && m_sections.marksDuplicates() && !window()->isFirstRecord();
-    if (const void* fixed = nullptr; !judgesDuplicate && window()->readCurrentValueInPlace(*field, place, fixed)) {
+    const bool judgesDuplicate = duplicate && m_sections.marksDuplicates() && !records.isFirstRecord();
+    if (const void* fixed = nullptr; !judgesDuplicate && records.readCurrentValueInPlace(field, place, fixed)) {
         // A value off its type's boundary is answered from a copy on it, as the lookup's value would give it.
         if ((reinterpret_cast<std::uintptr_t>(fixed) & place.alignmentMask) != 0) {
             copyRecordBytes(&m_alignedValue, fixed, place.fixedSize);
@@ -109,20 +148,20 @@ CallbackResult ExportValueAnswers::readValue(const RDReportObject* object, RDFie
         *value = fixed;
         return CallbackResult::ok;
     }
-    if (failed(window()->getFieldValue(*field, m_currentValue, DSRecordWindow::Which::current, &place)))
+    if (failed(records.getFieldValue(field, m_currentValue, DSRecordWindow::Which::current, &place)))
         return CallbackResult::failed;
     const void* bytes = nullptr;
     if (m_currentValue && failed(m_currentValue->getValue(bytes)))
         return CallbackResult::failed;
     *value = bytes;
-    if (duplicate && m_sections.marksDuplicates() && !window()->isFirstRecord()) {
+    if (judgesDuplicate) {
         const RDFieldFormat* format = object ? object->getFieldFormatOptions() : nullptr;
         RefPtr<const RDFieldFormatInstance> evaluated;
-        if (format && failed(format->evaluateConditions(window(), field->getValueType(), evaluated)))
+        if (format && failed(format->evaluateConditions(&records, field.getValueType(), evaluated)))
             return CallbackResult::failed;
         if (evaluated && evaluated->common().suppressIfDuplicated) {
             FieldValueRef previous;
-            if (failed(window()->getPreviousValue(*field, previous)))
+            if (failed(records.getPreviousValue(field, previous)))
                 return CallbackResult::failed;
             const bool bothMissing = !previous && !m_currentValue;
             *duplicate = bothMissing || (previous && m_currentValue && previous->valueEquals(*m_currentValue)) ? 1 : 0;
@@ -260,9 +299,16 @@ CallbackResult ExportValueAnswers::formatFieldObjectValue(const LineItemRecord* 
     return formatValue(object, nullptr, object->getFieldDefinition(), applyOverrides, item, nullptr, value, text);
 }
 
-CallbackResult ExportValueAnswers::getFieldValue(const FieldObjectRecord* field, const void** value,
-                                                 std::int32_t* duplicate)
+CallbackResult ExportValueAnswers::getFieldValueAnyWay(const FieldObjectRecord* field, const void** value,
+                                                       std::int32_t* duplicate)
 {
+    if (FieldPlan* plan = planOf(field)) {
+        if (!window() || !value)
+            return CallbackResult::badArgument;
+        if (duplicate)
+            *duplicate = 0;
+        return readFieldValue(plan->object, *plan->field, plan->place, value, duplicate);
+    }
     const NamedField named = namedFieldOf(field);
     if (!named.object && !named.element)
         return CallbackResult::badArgument;

@@ -17,10 +17,12 @@
 #include "export/engine/ExportContext.h"
 #include "export/engine/ExportModelRecords.h"
 #include "export/engine/ExportRecordScope.h"
+#include "export/engine/ExportSectionTracker.h"
 #include "fields/FieldPlaceHint.h"
 #include "formats/valuetext/FormattedValueText.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/Status.h"
+#include "support/buffers/RecordBytes.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +30,6 @@
 
 namespace zentyr {
 
-class ExportSectionTracker;
 class RDFieldDefinition;
 class RDFieldElement;
 class RDParagraphList;
@@ -58,7 +59,14 @@ public:
 
     // Of field objects and field elements.
 
-    CallbackResult getFieldValue(const FieldObjectRecord* field, const void** value, std::int32_t* duplicate);
+    CallbackResult getFieldValue(const FieldObjectRecord* field, const void** value, std::int32_t* duplicate)
+    {
+        // A value asked for without its duplicate flag, of the record that the module asks about next in the order
+        // of the record before, is most often read where the record keeps it.
+        if (value && !duplicate && readPlannedInPlace(field, *value))
+            return CallbackResult::ok;
+        return getFieldValueAnyWay(field, value, duplicate);
+    }
     CallbackResult getFieldText(const FieldObjectRecord* field, const ValueTextRecord** text, std::int32_t* duplicate);
     CallbackResult formatFieldValue(const FieldObjectRecord* field, bool applyOverrides, const void* value,
                                     const ValueTextRecord** text);
@@ -75,8 +83,16 @@ public:
 
 private:
     DSRecordWindow* window() const { return m_scope.window(); }
+    /// getFieldValue by the whole way, or by the record's plan.
+    CallbackResult getFieldValueAnyWay(const FieldObjectRecord* field, const void** value, std::int32_t* duplicate);
+    /// The value of `record` where the current record keeps it, when `record` is the one whose plan comes next (or
+    /// the first, at a new record) and the value lies in place; false where the rest of getFieldValue must answer.
+    inline bool readPlannedInPlace(const FieldObjectRecord* record, const void*& value);
     CallbackResult readValue(const RDReportObject* object, RDFieldDefinition* field, const void** value,
                              std::int32_t* duplicate);
+    /// readValue of a field's value, with the place of the value that the records keep for it.
+    CallbackResult readFieldValue(const RDReportObject* object, RDFieldDefinition& field, FieldPlaceHint& place,
+                                  const void** value, std::int32_t* duplicate);
     CallbackResult formatValue(const RDReportObject* object, const RDFieldElement* element, RDFieldDefinition* field,
                                bool applyOverrides, const LineItemRecord* item, const FieldFormatRecord* bundle,
                                const void* value, const ValueTextRecord** text);
@@ -101,6 +117,23 @@ private:
     std::vector<KeptPlace> m_places;
     std::size_t m_nextPlace = 0;
     FieldPlaceHint m_unkeptPlace;
+    /// What the value questions about one field record of the model need, worked out at its first question: what the
+    /// record names and the place of its value do not change while no host's Format handler has run.
+    struct FieldPlan
+    {
+        const FieldObjectRecord* record = nullptr;
+        /// The object whose format judges duplicates; null for a field element.
+        const RDReportObject* object = nullptr;
+        /// Null for a record whose questions take the whole way each time: a text object, or one that names no field.
+        RDFieldDefinition* field = nullptr;
+        FieldPlaceHint place;
+    };
+    /// The plan of `record`, found in the order in which the module asks, or made; null where its questions take the
+    /// whole way.
+    FieldPlan* planOf(const FieldObjectRecord* record);
+    /// At most maxPlans, in the order the records were first asked about.
+    std::vector<FieldPlan> m_plans;
+    std::size_t m_nextPlan = 0;
     ValueTextRecord m_textRecord;
     FormattedValueText m_formattedText;
     std::wstring m_plainText;
@@ -111,5 +144,28 @@ private:
     /// The last caption handed out; it lives until the next one.
     std::wstring m_subreportCaption;
 };
+
+bool ExportValueAnswers::readPlannedInPlace(const FieldObjectRecord* record, const void*& value)
+{
+    const std::size_t count = m_plans.size();
+    const std::size_t next = m_nextPlan < count ? m_nextPlan : 0;
+    DSRecordWindow* records = window();
+    if (next >= count || m_plans[next].record != record || !m_plans[next].field || !records ||
+        m_sections.formatHandlersRan())
+        return false;
+    FieldPlan& plan = m_plans[next];
+    releaseCurrentValue();
+    const void* bytes = nullptr;
+    if (!records->readCurrentValueInPlace(*plan.field, plan.place, bytes))
+        return false;
+    m_nextPlan = next + 1;
+    // A value off its type's boundary is answered from a copy on it, as the lookup's value would give it.
+    if ((reinterpret_cast<std::uintptr_t>(bytes) & plan.place.alignmentMask) != 0) {
+        copyRecordBytes(&m_alignedValue, bytes, plan.place.fixedSize);
+        bytes = &m_alignedValue;
+    }
+    value = bytes;
+    return true;
+}
 
 } // namespace zentyr

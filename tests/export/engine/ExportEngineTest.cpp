@@ -469,6 +469,53 @@ TEST(ExportEngine, WhatAFormatEventHidesAtARecordIsHiddenAtThatRecordAlone)
     }
 }
 
+/// A host that, in the details' Format event at the record of `name`, gives the field object another field.
+class RefieldingAtARecord final : public DocumentObserver
+{
+public:
+    RefieldingAtARecord(RDDatabaseFieldDefinition& name, RDFieldObject& object, RDFieldDefinition& other)
+        : m_name(name), m_object(object), m_other(other)
+    {}
+
+    bool onFormatSection(RDSection& section, DSRecordWindow& window) override
+    {
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        if (section.getAreaPairKind() != AreaPairKind::detail || failed(window.getCurrentValue(m_name, value)) ||
+            !value || failed(value->getValue(bytes)) || !bytes ||
+            std::wstring(static_cast<const wchar_t*>(bytes)) != L"b")
+            return false;
+        EXPECT_OK(m_object.setFieldDefinition(&m_other));
+        return true;
+    }
+
+private:
+    RDDatabaseFieldDefinition& m_name;
+    RDFieldObject& m_object;
+    RDFieldDefinition& m_other;
+};
+
+// The values of the records before a host's handler ran come from what the engine kept of each field; from the
+// record where it first ran on, each is asked of its object again.
+TEST(ExportEngine, AFieldThatAFormatEventGivesAnObjectIsTheOneItsValuesComeFrom)
+{
+    SqliteFixture data("CREATE TABLE items(name TEXT, code TEXT); INSERT INTO items VALUES ('a', 'x'), ('b', 'y'), "
+                       "('c', 'z');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDDatabaseFieldDefinition& name = report.column(L"items.name");
+    RDDatabaseFieldDefinition& code = report.column(L"items.code");
+    RDFieldObject& object = report.placeField(report.detail(), name, {0, 0, 1000, 220});
+    report.placeField(report.detail(), code, {1200, 0, 1000, 220});
+    RefieldingAtARecord host(name, object, code);
+    report.document->addObserver(host);
+    RecordExport run;
+    const Status status = run.run(*report.document, L"ztxf_sepv", 0);
+    report.document->removeObserver(host);
+    ASSERT_OK(status) << errorChainText();
+    EXPECT_EQ(run.output, "a,x\r\ny,y\r\nz,z\r\n");
+}
+
 TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
 {
     SqliteFixture data("CREATE TABLE items(amount NUMERIC); INSERT INTO items VALUES (1234.5), (2);");
@@ -502,6 +549,85 @@ TEST(ExportEngine, TheModulesFormatRecordsChangeTheTextButNotTheReport)
     EXPECT_EQ(textOf(true), L"2");
     EXPECT_EQ(textOf(false), L"2.00");
     ASSERT_OK(engine->run(nullptr, done, nullptr));
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+}
+
+// The engine keeps what each field's and format's questions need from one record to the next, in the order in which
+// the module asked at the record before: asked in another order, or one twice, each answer is still its own record's.
+TEST(ExportEngine, EachValueAndFormatAnswerIsItsOwnInWhateverOrderTheModuleAsks)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, price NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a', 1.5), (2, 'bb', 20.25), (3, 'ccc', 300), (4, 'dddd', 0);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDFieldObject* objects[] = {&report.placeField(report.detail(), report.column(L"items.id")),
+                                &report.placeField(report.detail(), report.column(L"items.name")),
+                                &report.placeField(report.detail(), report.column(L"items.price"))};
+    RDReportObjectFormat right = objects[1]->getObjectFormat();
+    right.horizontalAlignment = HorizontalAlignment::right;
+    ASSERT_OK(objects[1]->setObjectFormat(right));
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *report.document, engine));
+    const AreaPairRecord* area = detailsOf(run);
+    ASSERT_NE(area, nullptr);
+    const SectionRecord* section = area->sections[0];
+    ASSERT_EQ(section->objectCount, 3);
+
+    // What the whole lookup gives, formatted as the module would: the window's own value of the object's field.
+    const auto textOf = [&](const FieldObjectRecord* field, const void* value) {
+        const ValueTextRecord* text = nullptr;
+        EXPECT_EQ(engine->values().formatFieldValue(field, false, value, &text), CallbackResult::ok);
+        return std::wstring(text && text->text ? text->text : L"(none)");
+    };
+    const auto expectedTextOf = [&](std::size_t index) {
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        EXPECT_OK(engine->recordWindow()->getCurrentValue(*objects[index]->getFieldDefinition(), value));
+        if (value)
+            EXPECT_OK(value->getValue(bytes));
+        return textOf(static_cast<const FieldObjectRecord*>(section->objects[index]->kindRecord), bytes);
+    };
+    const std::vector<std::vector<std::size_t>> orders = {{0, 1, 2}, {0, 1, 2}, {2, 1, 0}, {1, 1, 0, 2}, {2}, {0, 2}};
+    const std::uint32_t stop = 1;
+    bool done = false;
+    for (int record = 2; record <= 4; ++record) {
+        SCOPED_TRACE("record " + std::to_string(record));
+        for (const std::vector<std::size_t>& order : orders)
+            for (const bool withDuplicate : {false, true})
+                for (const std::size_t index : order) {
+                    SCOPED_TRACE("object " + std::to_string(index));
+                    const ObjectRecord* object = section->objects[index];
+                    const auto* field = static_cast<const FieldObjectRecord*>(object->kindRecord);
+                    const void* value = nullptr;
+                    std::int32_t duplicate = 7;
+                    EXPECT_EQ(engine->values().getFieldValue(field, &value, withDuplicate ? &duplicate : nullptr),
+                              CallbackResult::ok);
+                    const std::wstring answered = textOf(field, value);
+                    EXPECT_EQ(answered, expectedTextOf(index));
+                    if (withDuplicate)
+                        EXPECT_EQ(duplicate, 0);
+
+                    const ObjectFormatRecord* format = nullptr;
+                    ASSERT_EQ(engine->formats().getObjectFormatRecord(object->objectFormat, &format, nullptr),
+                              CallbackResult::ok);
+                    EXPECT_EQ(static_cast<const ObjectFormatRecordData*>(format)->object, objects[index]);
+                    EXPECT_EQ(format->alignment == static_cast<std::uint16_t>(HorizontalAlignment::right), index == 1);
+                }
+        // The area's format, its section's twice, and the area's again: each names what it was asked about.
+        for (const SectionFormatRecord* asked :
+             {area->areaFormat, section->sectionFormat, section->sectionFormat, area->areaFormat}) {
+            const SectionFormatRecord* format = nullptr;
+            ASSERT_EQ(engine->formats().getSectionFormatRecord(asked, &format), CallbackResult::ok);
+            const auto& answer = *static_cast<const SectionFormatRecordData*>(format);
+            const auto& question = *static_cast<const SectionFormatRecordData*>(asked);
+            EXPECT_EQ(answer.section, question.section);
+            EXPECT_EQ(answer.area, question.section ? question.section->getArea() : question.area);
+        }
+        ASSERT_OK(engine->run(nullptr, done, record < 4 ? &stop : nullptr));
+    }
+    EXPECT_TRUE(done);
     engine.reset();
     run.library->termJob(run.sink.job, false);
 }

@@ -459,26 +459,33 @@ Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* by
         noteComputedChange();
         return Status::ok;
     }
-    // The page's numbers are set again for each section of a record: a value that the slot holds already is left
-    // as storing it again would leave it.
-    if (m_computedStates[slot->index] == ValueState::lookedUp && holdsFixedValue(field, *slot, bytes))
+    ValueState& state = m_computedStates[slot->index];
+    // A value of a fixed size, as the window's page, record and group numbers are, is stored as storeComputedBytes
+    // stores it, with the field's type asked once.
+    const ValueType type = field.getValueType();
+    if (const std::size_t size = field.isGroupNameField() || isTextType(type) ? 0 : fixedValueSize(type)) {
+        const std::uint32_t offset = computedOffsetOf(field, *slot);
+        if (offset <= m_computedBlock.size() && size <= m_computedBlock.size() - offset) {
+            std::uint8_t* at = m_computedBlock.data() + offset;
+            FieldValueRef& value = m_computedValues[slot->index];
+            const bool ownValue = !value || value->getField() == &field;
+            // The page's numbers are set again for each section of a record: a value that the slot holds already
+            // is left as storing it again would leave it.
+            if (state == ValueState::lookedUp && ownValue && std::memcmp(at, bytes, size) == 0)
+                return Status::ok;
+            copyRecordBytes(at, bytes, size);
+            // The value object points into the block, and stays good.
+            if (!ownValue)
+                value = nullptr;
+        }
+        state = ValueState::lookedUp;
+        noteComputedChange();
         return Status::ok;
+    }
     storeComputedBytes(field, *slot, bytes, isConstantFormula(field));
-    m_computedStates[slot->index] = ValueState::lookedUp;
+    state = ValueState::lookedUp;
     noteComputedChange();
     return Status::ok;
-}
-
-bool DSRecordBuffer::holdsFixedValue(const RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes) const
-{
-    if (holdsText(field))
-        return false;
-    const std::size_t size = fixedValueSize(field.getValueType());
-    const std::uint32_t offset = computedOffsetOf(field, slot);
-    if (size == 0 || offset > m_computedBlock.size() || size > m_computedBlock.size() - offset)
-        return false;
-    const FieldValueRef& value = m_computedValues[slot.index];
-    return (!value || value->getField() == &field) && std::memcmp(m_computedBlock.data() + offset, bytes, size) == 0;
 }
 
 Status DSRecordBuffer::setOriginalOrderNumber(std::uint16_t offset, std::uint16_t slot, std::uint32_t number)

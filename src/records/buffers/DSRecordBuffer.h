@@ -241,9 +241,6 @@ private:
                         DSRecordWindow* window);
     Status computeGroupName(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format);
     void storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes, bool isConstant);
-    /// Whether the slot, looked up, holds these bytes of a value of a fixed size already, as storeComputedBytes
-    /// would leave it.
-    bool holdsFixedValue(const RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes) const;
     std::uint32_t computedOffsetOf(const RDFieldDefinition& field, const DSFieldSlot& slot) const;
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);

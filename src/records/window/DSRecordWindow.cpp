@@ -21,6 +21,7 @@
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentyr {
@@ -530,15 +531,17 @@ Status DSRecordWindow::storeRecordNumber(std::uint32_t number, DSRecordBuffer* r
         return Status::ok;
     // The record that becomes current was given its number as the next record: unless its computed values have
     // changed since, or it is to show another number (a group skipped), it holds the number already.
-    if (target != m_next.get() && number == m_nextNumberStored &&
-        m_nextNumberStoredAt == target->getComputedValuesMark())
+    const bool isNext = target == m_next.get();
+    if (!isNext && std::ranges::any_of(m_numbersStored, [&](const NumberStored& stored) {
+            return stored.number == number && stored.at == target->getComputedValuesMark();
+        }))
         return Status::ok;
     const std::uint32_t shown = number + 1;
     if (const Status status = setSpecialValue(*field, recordNumberSlot, &shown, target); failed(status))
         return reportError(WindowError::recordNumber, status);
-    if (target == m_next.get()) {
-        m_nextNumberStored = number;
-        m_nextNumberStoredAt = target->getComputedValuesMark();
+    if (isNext) {
+        m_numbersStored[1] = m_numbersStored[0];
+        m_numbersStored[0] = {number, target->getComputedValuesMark()};
     }
     return Status::ok;
 }

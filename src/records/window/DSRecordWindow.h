@@ -256,10 +256,15 @@ private:
     /// stand: they are set again for the record and for each of its sections, and a record whose computed values
     /// have not changed since holds them already.
     std::optional<RecordBufferMark> m_pageValuesStoredAt;
-    /// The record number last stored into the next record and that record's computed values just after, while they
-    /// stand: the record that becomes current is given the same number again, and holds it already.
-    std::uint32_t m_nextNumberStored = 0;
-    std::optional<RecordBufferMark> m_nextNumberStoredAt;
+    /// A record number stored into the next record, and that record's computed values just after, while they stand.
+    struct NumberStored
+    {
+        std::uint32_t number = 0;
+        std::optional<RecordBufferMark> at;
+    };
+    /// The last two: a move gives the new next record its number before the record that becomes current is given the
+    /// same number again, which it holds already.
+    std::array<NumberStored, 2> m_numbersStored{};
 };
 
 } // namespace zentyr

@@ -4,6 +4,7 @@
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "model/RDReportDefinition.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
@@ -183,6 +184,10 @@ TEST(RecordWindowWalk, ValuesReadWhereTheyLieAndTheRecordNumbersAreTheLookupsOwn
                 ASSERT_OK(window->getFieldValue(*recordNumber, value, whiches[at]));
                 EXPECT_EQ(textOf(value), numbers[at]) << walk << " " << index << " " << at;
             }
+            // A record whose computed values changed after it was given its number as the next record is given it
+            // again when it becomes the current one.
+            if (index == 2 && window->next())
+                window->next()->forgetComputedValues();
             ASSERT_OK(window->moveNext(nullptr, false, 0));
         }
         EXPECT_EQ(index, 5);

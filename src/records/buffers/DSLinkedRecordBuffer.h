@@ -24,7 +24,8 @@ class DSLinkedRecordBuffer final : public DSRecordBuffer
     DECLARE_CLASS(DSLinkedRecordBuffer, DSRecordBuffer)
 
 public:
-    explicit DSLinkedRecordBuffer(RecordBufferSource* source = nullptr) : DSRecordBuffer(source) {}
+    explicit DSLinkedRecordBuffer(RecordBufferSource* source = nullptr) : DSRecordBuffer(source, ReadsThroughOthers{})
+    {}
 
     /// Without the object that a field needs, "Not implemented.".
     Status getFieldValue(RDFieldDefinition& field, FieldValueRef& value, bool wantCopy = false,

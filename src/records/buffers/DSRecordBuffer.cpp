@@ -60,6 +60,11 @@ DSRecordBuffer::DSRecordBuffer(RecordBufferSource* source)
     DSRecordValues::setPartsLoaded(false);
 }
 
+DSRecordBuffer::DSRecordBuffer(RecordBufferSource* source, ReadsThroughOthers) : DSRecordBuffer(source)
+{
+    m_readsOwnBlocks = false;
+}
+
 DSRecordBuffer::~DSRecordBuffer() = default;
 
 // Answering fields
@@ -142,9 +147,11 @@ Status DSRecordBuffer::getValueBytes(RDFieldDefinition& field, const void*& byte
 Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint)
 {
     bytes = nullptr;
-    if (field.isSummaryField())
+    // A place that the hint holds for a value of a fixed size was never a summary's.
+    const bool stands = hint.fixedSize != 0 && placeStandsAsLast(field, hint);
+    if (!stands && field.isSummaryField())
         return getBytesThroughValue(field, bytes);
-    const DSFieldSlot* slot = hintedSlot(field, hint);
+    const DSFieldSlot* slot = stands ? static_cast<const DSFieldSlot*>(hint.place) : hintedSlot(field, hint);
     // The totals take the bytes as their type: a value off its boundary is answered from the record's copy of it on
     // the boundary, one word for each stored slot, good until the field is read again.
     if (readFixedInPlace(hint, bytes)) {
@@ -204,23 +211,31 @@ const DSFieldSlot* DSRecordBuffer::findHintedSlot(RDFieldDefinition& field, Fiel
     return slot;
 }
 
+bool DSRecordBuffer::readHereAfresh(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes,
+                                    bool texts) const
+{
+    if (!m_readsOwnBlocks || !hintedSlot(field, hint))
+        return false;
+    if (hint.storedText)
+        return texts && readStoredTextInPlace(hint, bytes);
+    return readFixedInPlace(hint, bytes);
+}
+
 bool DSRecordBuffer::readFixedValue(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
 {
-    return hintedSlot(field, hint) && readFixedInPlace(hint, bytes);
+    return readHere(field, hint, bytes, false);
 }
 
 bool DSRecordBuffer::readValueInPlace(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
 {
-    if (!hintedSlot(field, hint))
-        return false;
-    return hint.storedText ? readStoredTextInPlace(hint, bytes) : readFixedInPlace(hint, bytes);
+    return readHere(field, hint, bytes, true);
 }
 
 bool DSRecordBuffer::readStoredTextInPlace(const FieldPlaceHint& hint, const void*& bytes) const
 {
     // As readFixedInPlace, and as getStoredValue answers a text: it ends within its block, and a text off its
     // boundary is answered from a copy, which the whole lookup makes.
-    if (m_isAtEnd || !isDatabasePartLoaded() || !isFormulaPartLoaded())
+    if (!storedBlocksReady())
         return false;
     const std::span<const std::uint8_t> block =
         getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
@@ -235,21 +250,6 @@ bool DSRecordBuffer::readStoredTextInPlace(const FieldPlaceHint& hint, const voi
     if (hint.textMayLieBeside && textBytes == sizeof(wchar_t))
         return false;
     bytes = at;
-    return true;
-}
-
-bool DSRecordBuffer::readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const
-{
-    // What getStoredBytes does first: a record at the end has no stored values, and a part not loaded is loaded.
-    if (hint.fixedSize == 0 || m_isAtEnd || !isDatabasePartLoaded() || !isFormulaPartLoaded())
-        return false;
-    const std::span<const std::uint8_t> block =
-        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
-    // A null may become its type's default, which the whole lookup writes into the block.
-    if (hint.offset >= block.size() || hint.fixedSize > block.size() - hint.offset ||
-        !isPresent(block, hint.presenceBit))
-        return false;
-    bytes = block.data() + hint.offset;
     return true;
 }
 
@@ -459,26 +459,33 @@ Status DSRecordBuffer::setComputedValue(RDFieldDefinition& field, const void* by
         noteComputedChange();
         return Status::ok;
     }
-    // The page's numbers are set again for each section of a record: a value that the slot holds already is left
-    // as storing it again would leave it.
-    if (m_computedStates[slot->index] == ValueState::lookedUp && holdsFixedValue(field, *slot, bytes))
+    ValueState& state = m_computedStates[slot->index];
+    // A value of a fixed size, as the window's page, record and group numbers are, is stored as storeComputedBytes
+    // stores it, with the field's type asked once.
+    const ValueType type = field.getValueType();
+    if (const std::size_t size = field.isGroupNameField() || isTextType(type) ? 0 : fixedValueSize(type)) {
+        const std::uint32_t offset = computedOffsetOf(field, *slot);
+        if (offset <= m_computedBlock.size() && size <= m_computedBlock.size() - offset) {
+            std::uint8_t* at = m_computedBlock.data() + offset;
+            FieldValueRef& value = m_computedValues[slot->index];
+            const bool ownValue = !value || value->getField() == &field;
+            // The page's numbers are set again for each section of a record: a value that the slot holds already
+            // is left as storing it again would leave it.
+            if (state == ValueState::lookedUp && ownValue && std::memcmp(at, bytes, size) == 0)
+                return Status::ok;
+            copyRecordBytes(at, bytes, size);
+            // The value object points into the block, and stays good.
+            if (!ownValue)
+                value = nullptr;
+        }
+        state = ValueState::lookedUp;
+        noteComputedChange();
         return Status::ok;
+    }
     storeComputedBytes(field, *slot, bytes, isConstantFormula(field));
-    m_computedStates[slot->index] = ValueState::lookedUp;
+    state = ValueState::lookedUp;
     noteComputedChange();
     return Status::ok;
-}
-
-bool DSRecordBuffer::holdsFixedValue(const RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes) const
-{
-    if (holdsText(field))
-        return false;
-    const std::size_t size = fixedValueSize(field.getValueType());
-    const std::uint32_t offset = computedOffsetOf(field, slot);
-    if (size == 0 || offset > m_computedBlock.size() || size > m_computedBlock.size() - offset)
-        return false;
-    const FieldValueRef& value = m_computedValues[slot.index];
-    return (!value || value->getField() == &field) && std::memcmp(m_computedBlock.data() + offset, bytes, size) == 0;
 }
 
 Status DSRecordBuffer::setOriginalOrderNumber(std::uint16_t offset, std::uint16_t slot, std::uint32_t number)

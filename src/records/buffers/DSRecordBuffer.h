@@ -58,10 +58,19 @@ public:
     /// run has none for the field.
     const DSFieldSlot* hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const
     {
-        const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
-        if (slot && hint.layout != 0 && hint.layout == sourceLayout() && slot->field == &field)
-            return slot;
+        if (placeStands(field, hint))
+            return static_cast<const DSFieldSlot*>(hint.place);
         return findHintedSlot(field, hint);
+    }
+    /// readFixedValue, and with `texts` readValueInPlace, as the record window reads the values of its records for
+    /// the walk and the formulas: no virtual call, and for a place that the hint holds already, no call at all. A
+    /// buffer that answers through another record reads nothing here, as its own readFixedValue says.
+    bool readHere(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes, bool texts) const
+    {
+        // Nearly every read: a value of a fixed size whose place the hint holds, read with no call.
+        if (hint.fixedSize != 0 && m_readsOwnBlocks && placeStandsAsLast(field, hint))
+            return readFixedInPlace(hint, bytes);
+        return readHereAfresh(field, hint, bytes, texts);
     }
     /// The bytes of a value of a fixed size that the record holds, present, in a stored block where `hint` places it,
     /// for a reader that copies them out at once: they lie where the block packs them, on no boundary, and are good
@@ -162,6 +171,10 @@ public:
     Status ensureFormulaPartLoaded();
 
 protected:
+    /// The buffer's values come through another record and its own blocks are not read (DSLinkedRecordBuffer).
+    struct ReadsThroughOthers
+    {};
+    DSRecordBuffer(RecordBufferSource* source, ReadsThroughOthers);
     ~DSRecordBuffer() override;
 
     Status ensurePartLoaded(const RDFieldDefinition& field) override;
@@ -178,10 +191,42 @@ private:
         return m_sourceLayout;
     }
     void rememberSourceLayout() const;
+    /// Whether the hint holds the field's slot in the layout that stands, as findHintedSlot filled it.
+    bool placeStands(const RDFieldDefinition& field, const FieldPlaceHint& hint) const
+    {
+        const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
+        return slot && hint.layout != 0 && hint.layout == sourceLayout() && slot->field == &field;
+    }
+    /// placeStands where the buffer's last answer of the layout still stands, as it does between two changes of
+    /// any layout; false where it must ask again.
+    bool placeStandsAsLast(const RDFieldDefinition& field, const FieldPlaceHint& hint) const
+    {
+        const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
+        return slot && hint.layout != 0 && hint.layout == m_sourceLayout && m_layoutEpoch == slotLayoutsEpoch() &&
+               m_layoutSource == getDataSource() && slot->field == &field;
+    }
+    /// readHere for the reads that its inline road leaves: a text, a hint to fill again, a buffer that reads through
+    /// others.
+    bool readHereAfresh(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes, bool texts) const;
     /// hintedSlot when the hint does not hold the slot of the layout that stands: finds it and fills the hint.
     const DSFieldSlot* findHintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const;
+    /// Whether the stored blocks hold the record's values as they are read: what getStoredBytes does first is
+    /// nothing, since a record at the end has no stored values and a part not loaded is loaded.
+    bool storedBlocksReady() const { return !m_isAtEnd && isDatabasePartLoaded() && isFormulaPartLoaded(); }
     /// readFixedValue with the hint up to date.
-    bool readFixedInPlace(FieldPlaceHint& hint, const void*& bytes) const;
+    bool readFixedInPlace(const FieldPlaceHint& hint, const void*& bytes) const
+    {
+        if (hint.fixedSize == 0 || !storedBlocksReady())
+            return false;
+        const std::span<const std::uint8_t> block =
+            getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+        // A null may become its type's default, which the whole lookup writes into the block.
+        if (hint.offset >= block.size() || hint.fixedSize > block.size() - hint.offset ||
+            !isPresent(block, hint.presenceBit))
+            return false;
+        bytes = block.data() + hint.offset;
+        return true;
+    }
     /// readValueInPlace of a stored text, with the hint up to date.
     bool readStoredTextInPlace(const FieldPlaceHint& hint, const void*& bytes) const;
     /// Forgets the record's number, place among the saved records and group marks.
@@ -196,9 +241,6 @@ private:
                         DSRecordWindow* window);
     Status computeGroupName(RDFieldDefinition& field, const DSFieldSlot& slot, const RDFieldFormat* format);
     void storeComputedBytes(RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes, bool isConstant);
-    /// Whether the slot, looked up, holds these bytes of a value of a fixed size already, as storeComputedBytes
-    /// would leave it.
-    bool holdsFixedValue(const RDFieldDefinition& field, const DSFieldSlot& slot, const void* bytes) const;
     std::uint32_t computedOffsetOf(const RDFieldDefinition& field, const DSFieldSlot& slot) const;
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);
@@ -224,6 +266,7 @@ private:
     std::uint64_t m_computedChanges = 0;
     /// Whether a computed value object has been handed out since forgetComputedValues last looked at them all.
     bool m_computedValuesLent = false;
+    bool m_readsOwnBlocks = true;
     mutable const RecordBufferSource* m_layoutSource = nullptr;
     mutable std::uint32_t m_layoutEpoch = 0;
     mutable std::uint32_t m_sourceLayout = 0;

@@ -21,13 +21,13 @@
 #include "support/errors/ErrorChain.h"
 #include "support/strings/StringTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zentyr {
 namespace {
 
-/// The special fields that a window keeps current, in the order of its table.
-enum SpecialSlot : std::size_t { recordNumberSlot, pageNumberSlot, groupNumberSlot, totalPageCountSlot, pageNofMSlot };
+/// In the order of the window's table of special fields.
 constexpr std::array specialTypes{SpecialVarType::recordNumber, SpecialVarType::pageNumber, SpecialVarType::groupNumber,
                                   SpecialVarType::totalPageCount, SpecialVarType::pageNofM};
 
@@ -456,30 +456,27 @@ bool DSRecordWindow::readsCurrentBlocksAlone(RDFieldDefinition& field, const Blo
 
 // Special fields
 
-RDFieldDefinition* DSRecordWindow::specialField(std::size_t slot)
+void DSRecordWindow::findSpecialFields()
 {
-    if (!m_specialFieldsFound) {
-        m_specialFieldsFound = true;
-        if (m_dataSource && m_dataSource->getRecordLayout()) {
-            RDFieldManager* fields = m_dataSource->getRecordLayout()->getReportDefinition().getFieldManager();
-            for (std::size_t index = 0; fields && index < specialTypes.size(); ++index) {
-                RDSpecialVarFieldDefinition* field = nullptr;
-                if (succeeded(fields->getSpecialVarField(specialTypes[index], field)) && field && field->isUsed())
-                    m_specialFields[index] = field;
-            }
-        }
+    m_specialFieldsFound = true;
+    if (!m_dataSource || !m_dataSource->getRecordLayout())
+        return;
+    RDFieldManager* fields = m_dataSource->getRecordLayout()->getReportDefinition().getFieldManager();
+    for (std::size_t index = 0; fields && index < specialTypes.size(); ++index) {
+        RDSpecialVarFieldDefinition* field = nullptr;
+        if (succeeded(fields->getSpecialVarField(specialTypes[index], field)) && field && field->isUsed())
+            m_specialFields[index] = field;
     }
-    return m_specialFields[slot];
 }
 
-Status DSRecordWindow::setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* record)
+Status DSRecordWindow::setSpecialValue(RDFieldDefinition& field, std::size_t slot, const void* bytes,
+                                       DSRecordBuffer* record)
 {
-    RDFieldDefinition* field = specialField(slot);
     if (!record)
         record = m_current.get();
-    if (!field || !record)
+    if (!record)
         return Status::ok;
-    return record->setComputedValue(*field, bytes, record->hintedSlot(*field, m_specialHints[slot]));
+    return record->setComputedValue(field, bytes, record->hintedSlot(field, m_specialHints[slot]));
 }
 
 Status DSRecordWindow::setPageNumber(std::uint32_t page)
@@ -498,16 +495,18 @@ Status DSRecordWindow::carryPageValues()
     if (m_pageValuesStoredAt == record->getComputedValuesMark())
         return Status::ok;
     m_pageValuesStoredAt.reset();
-    if (m_pageShown) {
+    if (RDFieldDefinition* field = specialField(pageNumberSlot); field && m_pageShown) {
         const std::uint32_t shown = *m_pageShown;
-        if (const Status status = setSpecialValue(pageNumberSlot, &shown, nullptr); failed(status))
+        if (const Status status = setSpecialValue(*field, pageNumberSlot, &shown, nullptr); failed(status))
             return reportError(WindowError::pageNumber, status);
     }
     if (m_pageTotal) {
         const std::uint32_t total = *m_pageTotal;
-        Status status = setSpecialValue(totalPageCountSlot, &total, nullptr);
-        if (succeeded(status))
-            status = setSpecialValue(pageNofMSlot, m_pageNofMText.c_str(), nullptr);
+        Status status = Status::ok;
+        if (RDFieldDefinition* field = specialField(totalPageCountSlot))
+            status = setSpecialValue(*field, totalPageCountSlot, &total, nullptr);
+        if (RDFieldDefinition* field = specialField(pageNofMSlot); field && succeeded(status))
+            status = setSpecialValue(*field, pageNofMSlot, m_pageNofMText.c_str(), nullptr);
         if (failed(status))
             return reportError(WindowError::pageNofM, status);
     }
@@ -515,19 +514,35 @@ Status DSRecordWindow::carryPageValues()
     return Status::ok;
 }
 
-Status DSRecordWindow::setGroupNumberField(std::uint32_t number)
+Status DSRecordWindow::storeGroupNumber(std::uint32_t number)
 {
+    RDFieldDefinition* field = specialField(groupNumberSlot);
     const std::uint32_t shown = number + 1;
-    if (const Status status = setSpecialValue(groupNumberSlot, &shown, nullptr); failed(status))
+    if (const Status status = setSpecialValue(*field, groupNumberSlot, &shown, nullptr); failed(status))
         return reportError(WindowError::groupNumber, status);
     return Status::ok;
 }
 
-Status DSRecordWindow::setRecordNumberField(std::uint32_t number, DSRecordBuffer* record)
+Status DSRecordWindow::storeRecordNumber(std::uint32_t number, DSRecordBuffer* record)
 {
+    RDFieldDefinition* field = specialField(recordNumberSlot);
+    DSRecordBuffer* target = record ? record : m_current.get();
+    if (!target)
+        return Status::ok;
+    // The record that becomes current was given its number as the next record: unless its computed values have
+    // changed since, or it is to show another number (a group skipped), it holds the number already.
+    const bool isNext = target == m_next.get();
+    if (!isNext && std::ranges::any_of(m_numbersStored, [&](const NumberStored& stored) {
+            return stored.number == number && stored.at == target->getComputedValuesMark();
+        }))
+        return Status::ok;
     const std::uint32_t shown = number + 1;
-    if (const Status status = setSpecialValue(recordNumberSlot, &shown, record); failed(status))
+    if (const Status status = setSpecialValue(*field, recordNumberSlot, &shown, target); failed(status))
         return reportError(WindowError::recordNumber, status);
+    if (isNext) {
+        m_numbersStored[1] = m_numbersStored[0];
+        m_numbersStored[0] = {number, target->getComputedValuesMark()};
+    }
     return Status::ok;
 }
 
@@ -669,7 +684,7 @@ bool DSRecordWindow::readFixedFieldValueAt(RecordPosition position, RDFieldDefin
         field.getFieldKind() == FieldKind::runningTotal)
         return false;
     const DSRecordBuffer* record = buffer(whichOf(position));
-    return record && record->readFixedValue(field, hint, bytes);
+    return record && record->readHere(field, hint, bytes, false);
 }
 
 bool DSRecordWindow::readCurrentValueInPlace(RDFieldDefinition& field, FieldPlaceHint& hint, const void*& bytes) const
@@ -677,8 +692,8 @@ bool DSRecordWindow::readCurrentValueInPlace(RDFieldDefinition& field, FieldPlac
     if (!m_dataSource || field.getFieldKind() == FieldKind::parameter ||
         field.getFieldKind() == FieldKind::runningTotal)
         return false;
-    const DSRecordBuffer* record = buffer(Which::current);
-    return record && record->readValueInPlace(field, hint, bytes);
+    const DSRecordBuffer* record = m_current.get();
+    return record && record->readHere(field, hint, bytes, true);
 }
 
 Status DSRecordWindow::getFieldValuesAt(RecordPosition position, RDFieldDefinition& field,

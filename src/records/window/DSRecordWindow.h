@@ -140,9 +140,16 @@ public:
     // Special fields
 
     Status setPageNumber(std::uint32_t page);
-    Status setGroupNumberField(std::uint32_t number);
+    /// Each costs no call where the report does not use the field.
+    Status setGroupNumberField(std::uint32_t number)
+    {
+        return specialField(groupNumberSlot) ? storeGroupNumber(number) : Status::ok;
+    }
     /// With `buffer` null, the current record's.
-    Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr);
+    Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr)
+    {
+        return specialField(recordNumberSlot) ? storeRecordNumber(number, buffer) : Status::ok;
+    }
     /// The page total of "Page N of M" while it is not known.
     static constexpr std::uint32_t unknownPageTotal = 0xFFFFFFFF;
     /// `total` unknownPageTotal when no total is known: then only "Page N".
@@ -200,9 +207,27 @@ private:
     /// Whether the current record begins a group at or above the skip level whose details are skipped; if so, the
     /// number of the group's last record, which the window shows next.
     bool findGroupSkip(std::uint16_t skipLevel, std::uint32_t& nextNumber) const;
-    /// The special field of `type` when the report uses it; found once for the window.
-    RDFieldDefinition* specialField(std::size_t slot);
-    Status setSpecialValue(std::size_t slot, const void* bytes, DSRecordBuffer* buffer);
+    /// The special field of `type` when the report uses it; found once for the window. Most reports use few of
+    /// them, and the window sets them several times a record: a field not used costs no call.
+    /// The special fields that a window keeps current, in the order of its table.
+    enum SpecialSlot : std::size_t {
+        recordNumberSlot,
+        pageNumberSlot,
+        groupNumberSlot,
+        totalPageCountSlot,
+        pageNofMSlot
+    };
+    [[gnu::always_inline]] RDFieldDefinition* specialField(std::size_t slot)
+    {
+        if (!m_specialFieldsFound)
+            findSpecialFields();
+        return m_specialFields[slot];
+    }
+    void findSpecialFields();
+    Status storeGroupNumber(std::uint32_t number);
+    Status storeRecordNumber(std::uint32_t number, DSRecordBuffer* buffer);
+    /// Stores the value of the special field, which the report uses, into the record (the current one when null).
+    Status setSpecialValue(RDFieldDefinition& field, std::size_t slot, const void* bytes, DSRecordBuffer* buffer);
     Status continueMove(DSStatusSink* sink, bool skipGroups, std::uint16_t skipLevel, RefPtr<DSRecordBuffer> next);
     /// The page's numbers hold for every record that the page shows, not only the one current when they were set.
     Status carryPageValues();
@@ -231,6 +256,15 @@ private:
     /// stand: they are set again for the record and for each of its sections, and a record whose computed values
     /// have not changed since holds them already.
     std::optional<RecordBufferMark> m_pageValuesStoredAt;
+    /// A record number stored into the next record, and that record's computed values just after, while they stand.
+    struct NumberStored
+    {
+        std::uint32_t number = 0;
+        std::optional<RecordBufferMark> at;
+    };
+    /// The last two: a move gives the new next record its number before the record that becomes current is given the
+    /// same number again, which it holds already.
+    std::array<NumberStored, 2> m_numbersStored{};
 };
 
 } // namespace zentyr

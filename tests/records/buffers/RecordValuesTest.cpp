@@ -679,14 +679,22 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
         const void* bytes = nullptr;
         const bool inPlace = buffer->readValueInPlace(*each.field, hints[each.field], bytes);
         EXPECT_EQ(inPlace, each.inPlace) << each.name;
+        // The totals' reading, before any lookup of the record, and the lookup's value point at the same bytes.
+        const void* totals = nullptr;
+        ASSERT_OK(buffer->getValueBytesHinted(*each.field, totals, hints[each.field]));
         const FieldValueRef value = get(*buffer, *each.field);
-        if (inPlace) {
-            const void* expected = nullptr;
-            ASSERT_TRUE(value) << each.name;
+        const void* expected = nullptr;
+        if (value)
             ASSERT_OK(value->getValue(expected));
+        if (inPlace) {
+            ASSERT_TRUE(value) << each.name;
             EXPECT_EQ(bytes, expected) << each.name;
             EXPECT_EQ(textOf(value), each.text) << each.name;
         }
+        if (each.holds != Holds::longMark)
+            EXPECT_EQ(totals, expected) << each.name;
+        else
+            EXPECT_EQ(valueAsText(totals), valueAsText(expected)) << each.name;
         EXPECT_EQ(bool(value), each.holds == Holds::text || each.holds == Holds::longMark) << each.name;
         ASSERT_TRUE(buffer->readValueInPlace(*amount, hints[amount], bytes)) << each.name;
         EXPECT_EQ(valueAs<double>(bytes), hundredths) << each.name;

@@ -1,6 +1,10 @@
 #include "document/RDReportDocument.h"
 #include "document/ReportSavedData.h"
+#include "fields/RDFieldManager.h"
+#include "fields/kinds/RDSpecialVarFieldDefinition.h"
+#include "model/RDReportDefinition.h"
 #include "parameters/DSDataSourceParameters.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/manager/DataSourceManager.h"
 #include "records/source/DSDataSourceBase.h"
 #include "records/window/DSRecordWindow.h"
@@ -10,6 +14,8 @@
 #include "tests/harness/TestReport.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,6 +99,100 @@ TEST(RecordWindowWalk, EachRecordAndItsNeighboursAreTheirOwnWhileTheWindowReadsI
                                             " FROM items WINDOW w AS (ORDER BY rowid) ORDER BY rowid");
         EXPECT_EQ(seen, expected) << "walk " << walk;
     }
+}
+
+// The walk's readers keep each field's place from one record to the next and read its value straight from the
+// record's block; the record number is stored into each record once as the next record and kept when it becomes the
+// current one. Both must answer what the window's lookups answer at every record of a walk, the second walk reading
+// into buffers that the first one filled.
+TEST(RecordWindowWalk, ValuesReadWhereTheyLieAndTheRecordNumbersAreTheLookupsOwnAtEveryRecord)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, amount NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'Ann', 5.25), (2, NULL, NULL), (3, 'a longer name', 7.5),"
+                       "(4, '', 0), (5, 'Bo', -2);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDFieldDefinition& id = report.column(L"items.id");
+    RDFieldDefinition& name = report.column(L"items.name");
+    RDFieldDefinition& amount = report.column(L"items.amount");
+    RDSpecialVarFieldDefinition* recordNumber = nullptr;
+    ASSERT_OK(report.definition().getFieldManager()->getSpecialVarField(SpecialVarType::recordNumber, recordNumber));
+    ASSERT_NE(recordNumber, nullptr);
+    for (RDFieldDefinition* field : {&id, &name, &amount, static_cast<RDFieldDefinition*>(recordNumber)})
+        report.placeField(report.detail(), *field);
+
+    DataSourceManager& manager = report.document->savedData().manager();
+    DSDataSourceBase* dataSource = nullptr;
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+
+    const RecordPosition positions[] = {RecordPosition::previous, RecordPosition::current, RecordPosition::next};
+    const DSRecordWindow::Which whiches[] = {DSRecordWindow::Which::previous, DSRecordWindow::Which::current,
+                                             DSRecordWindow::Which::next};
+    int answeredInPlace = 0;
+    for (int walk = 0; walk < 2; ++walk) {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        std::map<std::pair<RDFieldDefinition*, int>, FieldPlaceHint> hints;
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        int index = 0;
+        for (; !window->isEndOfData() && index < 20; ++index) {
+            for (int at = 0; at < 3; ++at) {
+                for (RDFieldDefinition* field : {&id, &amount}) {
+                    FieldValueRef value;
+                    ASSERT_OK(window->getFieldValue(*field, value, whiches[at]));
+                    const void* expected = nullptr;
+                    if (value)
+                        ASSERT_OK(value->getValue(expected));
+                    const void* bytes = nullptr;
+                    if (window->readFixedFieldValueAt(positions[at], *field, hints[{field, at}], bytes)) {
+                        ++answeredInPlace;
+                        ASSERT_NE(expected, nullptr) << walk << " " << index << " " << at;
+                        EXPECT_EQ(std::memcmp(bytes, expected, fixedValueSize(field->getValueType())), 0)
+                            << walk << " " << index << " " << at;
+                    }
+                }
+            }
+            for (RDFieldDefinition* field : {&id, &name, &amount}) {
+                FieldValueRef value;
+                ASSERT_OK(window->getCurrentValue(*field, value));
+                const void* expected = nullptr;
+                if (value)
+                    ASSERT_OK(value->getValue(expected));
+                const void* bytes = nullptr;
+                if (window->readCurrentValueInPlace(*field, hints[{field, 3}], bytes)) {
+                    ++answeredInPlace;
+                    ASSERT_NE(expected, nullptr) << walk << " " << index;
+                    // A text is the lookup's very bytes; a number lies where the block packs it, off its boundary
+                    // where the lookup answers a copy on it.
+                    if (field == &name)
+                        EXPECT_EQ(bytes, expected) << walk << " " << index;
+                    else
+                        EXPECT_EQ(std::memcmp(bytes, expected, fixedValueSize(field->getValueType())), 0)
+                            << walk << " " << index;
+                }
+            }
+            // The records beside the current one show their own numbers.
+            const std::string numbers[] = {index == 0 ? "" : std::to_string(index), std::to_string(index + 1),
+                                           std::to_string(index + 2)};
+            for (int at = 0; at < 3; ++at) {
+                if (at == 2 && window->isLastRecord())
+                    continue;
+                FieldValueRef value;
+                ASSERT_OK(window->getFieldValue(*recordNumber, value, whiches[at]));
+                EXPECT_EQ(textOf(value), numbers[at]) << walk << " " << index << " " << at;
+            }
+            // A record whose computed values changed after it was given its number as the next record is given it
+            // again when it becomes the current one.
+            if (index == 2 && window->next())
+                window->next()->forgetComputedValues();
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(index, 5);
+    }
+    EXPECT_GT(answeredInPlace, 0);
 }
 
 } // namespace

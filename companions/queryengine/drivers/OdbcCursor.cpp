@@ -118,6 +118,10 @@ OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Requ
         buffer->cells.push_back(index);
     }
 
+    for (std::size_t index = 0; index < m_buffers.size(); ++index) {
+        if (m_buffers[index].varies())
+            m_varyingBuffers.push_back(index);
+    }
     m_fetchesBlocks =
         m_rereads || std::ranges::none_of(m_buffers, [](const Buffer& buffer) { return buffer.width == widestValue; });
     if (m_fetchesBlocks) {
@@ -226,12 +230,28 @@ bool OdbcCursor::isCutShort(const Buffer& buffer, SQLLEN indicator) const
 
 void OdbcCursor::readWholeValues(Block& block)
 {
+    block.readable = block.rows;
+    if (!m_rereads)
+        return;
+    // Most blocks hold no value cut short: a column's indicators, side by side, are passed over up to the first row
+    // that does, and only from there is each value of each row looked at.
+    SQLULEN first = block.rows;
+    for (const std::size_t index : m_varyingBuffers) {
+        const Buffer& buffer = m_buffers[index];
+        const SQLLEN* indicators = block.indicators(buffer);
+        for (SQLULEN row = 0; row < first; ++row) {
+            if (isCutShort(buffer, indicators[row])) {
+                first = row;
+                break;
+            }
+        }
+    }
     const SQLHSTMT handle = m_statement.handle();
-    for (SQLULEN row = 0; row < block.rows; ++row) {
+    for (SQLULEN row = first; row < block.rows; ++row) {
         block.readable = row;
-        for (std::size_t index = 0; index < m_buffers.size(); ++index) {
+        for (const std::size_t index : m_varyingBuffers) {
             const Buffer& buffer = m_buffers[index];
-            if (!buffer.varies() || !isCutShort(buffer, block.indicators(buffer)[row]))
+            if (!isCutShort(buffer, block.indicators(buffer)[row]))
                 continue;
             m_statement.check(SQLSetPos(handle, row + 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
             WholeValue& whole = block.wholeValues.emplace_back();

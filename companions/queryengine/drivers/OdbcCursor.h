@@ -100,6 +100,8 @@ private:
 
     /// In the order of the result, which is the only order in which some drivers give values.
     std::vector<Buffer> m_buffers;
+    /// Those of them whose values vary in length: texts and bytes.
+    std::vector<std::size_t> m_varyingBuffers;
 
     bool m_fetchesBlocks = true;
     bool m_fetchesAhead;

@@ -272,6 +272,8 @@ SortRecordForm::SortRecordForm(Ordering ordering, std::size_t codeBytes)
     // The memory of the texts' keys is shared among the keys that are texts.
     const auto texts = static_cast<std::size_t>(std::ranges::count_if(
         m_ordering.keys, [](const Ordering::Key& key) { return familyOf(key.type) == Family::text; }));
+    for (const Ordering::Key& key : m_ordering.keys)
+        m_families.push_back(familyOf(key.type));
     for (std::size_t index = 0; index < m_ordering.keys.size(); ++index)
         m_texts.emplace_back(m_ordering.ignoresCase ? NORM_IGNORECASE : 0,
                              WideSortKeys::defaultByteLimit / std::max<std::size_t>(texts, 1));
@@ -286,7 +288,7 @@ void SortRecordForm::makeKey(std::size_t index, const QECell& cell)
     if (made.isNull)
         return;
     const auto fixed = [&](std::size_t size) { made.bytes = std::span<const std::byte>(made.fixed, size); };
-    switch (familyOf(key.type)) {
+    switch (m_families[index]) {
     case Family::number:
         made.isNull = !makeNumber(cell, made.fixed);
         fixed(sizeof made.fixed);

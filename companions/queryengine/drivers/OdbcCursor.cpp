@@ -297,7 +297,8 @@ bool OdbcCursor::next()
     for (std::size_t index = 0; index < m_buffers.size(); ++index) {
         const Buffer& buffer = m_buffers[index];
         QECell& cell = m_row[buffer.cells.front()];
-        read(index, cell);
+        if (!m_fetchesBlocks || !readInBlock(buffer, cell))
+            read(index, cell);
         for (std::size_t copy = 1; copy < buffer.cells.size(); ++copy)
             m_row[buffer.cells[copy]] = cell;
     }
@@ -367,6 +368,30 @@ void OdbcCursor::interruptWait()
         m_waitInterrupted = true;
     }
     m_blockReady.notify_one();
+}
+
+bool OdbcCursor::readInBlock(const Buffer& buffer, QECell& cell) const
+{
+    const SQLLEN indicator = m_current->indicators(buffer)[m_rowInBlock];
+    if (indicator == SQL_NULL_DATA) {
+        cell.kind = QECellKind::null;
+        return true;
+    }
+    const std::byte* value = m_current->values(buffer) + m_rowInBlock * buffer.width;
+    if (!buffer.varies()) {
+        readFixed(value, buffer.cType, buffer.column, cell);
+        return true;
+    }
+    if (isCutShort(buffer, indicator))
+        return false;
+    const bool isText = buffer.cType == SQL_C_WCHAR;
+    const std::size_t room = buffer.width - (isText ? sizeof(wchar_t) : 0);
+    const std::size_t size =
+        indicator >= 0 && static_cast<std::size_t>(indicator) <= room ? static_cast<std::size_t>(indicator) : room;
+    cell.kind = isText ? QECellKind::text : QECellKind::bytes;
+    cell.bytes = {value, size};
+    cell.text = {reinterpret_cast<const wchar_t*>(value), isText ? size / sizeof(wchar_t) : 0};
+    return true;
 }
 
 void OdbcCursor::read(std::size_t column, QECell& cell)

@@ -95,6 +95,9 @@ private:
     Block* fetchHere();
     Block* waitForBlock();
     void interruptWait();
+    /// The cell of a value that lies whole in the current block, where most values of a result lie; false for one
+    /// read again, which `read` finds.
+    bool readInBlock(const Buffer& buffer, QECell& cell) const;
     void read(std::size_t column, QECell& cell);
     void readVarying(std::size_t column, QECell& cell);
 

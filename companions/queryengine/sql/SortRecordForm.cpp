@@ -329,15 +329,13 @@ std::size_t SortRecordForm::measure(std::span<const QECell> row)
     // The texts' keys of the row before are no longer held.
     for (WideSortKeys& texts : m_texts)
         texts.forgetIfFull();
-    for (std::size_t index = 0; index < m_made.size(); ++index)
+    const std::size_t keys = m_made.size();
+    for (std::size_t index = 0; index < keys; ++index) {
         makeKey(index, row[m_ordering.keys[index].column]);
-    std::size_t size = sizeof(std::uint32_t);
-    m_code = 0;
-    if (m_codesFixed) {
-        for (std::size_t index = 0; index < m_made.size(); ++index)
-            m_keyCodes[index] = m_made[index].code;
-        m_code = codeOf(m_keyCodes);
+        m_keyCodes[index] = m_made[index].code;
     }
+    std::size_t size = sizeof(std::uint32_t);
+    m_code = m_codesFixed ? codeOf(m_keyCodes) : 0;
     // A record that its code orders alone needs no keys.
     if (!m_codesFixed || (m_code & undecided)) {
         for (const Made& made : m_made)

@@ -105,6 +105,26 @@ TEST_F(OdbcDriverTest, ReadsLongValuesWholeFromAnyPlaceInABlock)
     EXPECT_TRUE(rowset->atEnd());
 }
 
+// A block's long values come whole where they first come after rows of short ones, in the last of its texts, and the
+// short values around them as they are.
+TEST_F(OdbcDriverTest, ReadsLongValuesWholeAmongShortOnes)
+{
+    m_server->execute("CREATE VIEW w AS SELECT i, 'a' || i AS head, CASE WHEN i % 100 = 37 THEN repeat('x', 600 + i) "
+                      "ELSE 'b' || i END AS body FROM generate_series(1, 3000) i");
+    add(*m_connection, L"w");
+    const auto rowset = execute(select({L"w.i", L"w.head", L"w.body"}));
+    for (int count = 1; count <= 3000; ++count) {
+        ASSERT_FALSE(rowset->atEnd());
+        ASSERT_EQ(rowset->row()[0].integer, count);
+        ASSERT_TRUE(rowset->row()[1].text == L"a" + std::to_wstring(count)) << count;
+        const std::wstring body = count % 100 == 37 ? std::wstring(static_cast<std::size_t>(600 + count), L'x')
+                                                    : L"b" + std::to_wstring(count);
+        ASSERT_TRUE(rowset->row()[2].text == body) << count;
+        ASSERT_DONE(rowset->moveNext());
+    }
+    EXPECT_TRUE(rowset->atEnd());
+}
+
 // The rows of the blocks fetched ahead of the failure come first, every one of them, and then the server's error.
 TEST_F(OdbcDriverTest, AnErrorInALaterBlockComesAtItsRow)
 {

@@ -1,4 +1,5 @@
 #include "companions/queryengine/drivers/TextSortKeys.h"
+#include "support/strings/Strings.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,41 @@ TEST(Utf8SortKeys, KeysOrderTextsAsThePlatformDoesUnderEitherCaseRuleAndThroughE
             if (limit != qe::Utf8SortKeys::defaultByteLimit)
                 EXPECT_LT(keys.size(), texts.size());
         }
+    }
+}
+
+TEST(WideSortKeys, EachTextIsFoundAgainAmongManyThatShareTheirStartsOrDifferOnlyInLength)
+{
+    // Texts of every length around a word's, texts that share all but their last character, texts that are the start
+    // of others, and texts that differ only in a zero character, in numbers that make the table grow many times.
+    std::vector<std::wstring> texts = {L"", std::wstring(1, L'\0'), std::wstring(2, L'\0'), L"a",
+                                       std::wstring(L"a\0", 2)};
+    for (int number = 0; number < 3000; ++number)
+        texts.push_back(L"Customer " + std::to_wstring(1000000 + number));
+    for (std::size_t length = 1; length <= 20; ++length) {
+        texts.emplace_back(length, L'x');
+        texts.push_back(std::wstring(length - 1, L'x') + L'y');
+        texts.push_back(std::wstring(length, L'x') + L' ');
+    }
+    for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}}) {
+        qe::WideSortKeys keys(flags);
+        std::wstring room;
+        std::vector<qe::WideSortKeys::Known*> found;
+        for (const std::wstring& text : texts) {
+            found.push_back(keys.lookUp(text, room));
+            ASSERT_NE(found.back(), nullptr);
+            found.back()->code = static_cast<std::uint32_t>(found.size());
+        }
+        EXPECT_EQ(keys.size(), texts.size());
+        // Found again, and the same entry, whatever came after them.
+        for (std::size_t index = 0; index < texts.size(); ++index) {
+            EXPECT_EQ(keys.lookUp(texts[index], room), found[index]) << index;
+            std::string key;
+            ASSERT_TRUE(sortKeyOf(flags, texts[index], key));
+            EXPECT_EQ(found[index]->key, key) << index;
+            EXPECT_EQ(found[index]->code, index + 1);
+        }
+        EXPECT_EQ(keys.size(), texts.size());
     }
 }
 

@@ -118,6 +118,10 @@ OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Requ
         buffer->cells.push_back(index);
     }
 
+    for (std::size_t index = 0; index < m_buffers.size(); ++index) {
+        if (m_buffers[index].varies())
+            m_varyingBuffers.push_back(index);
+    }
     m_fetchesBlocks =
         m_rereads || std::ranges::none_of(m_buffers, [](const Buffer& buffer) { return buffer.width == widestValue; });
     if (m_fetchesBlocks) {
@@ -226,12 +230,28 @@ bool OdbcCursor::isCutShort(const Buffer& buffer, SQLLEN indicator) const
 
 void OdbcCursor::readWholeValues(Block& block)
 {
+    block.readable = block.rows;
+    if (!m_rereads)
+        return;
+    // Most blocks hold no value cut short: a column's indicators, side by side, are passed over up to the first row
+    // that does, and only from there is each value of each row looked at.
+    SQLULEN first = block.rows;
+    for (const std::size_t index : m_varyingBuffers) {
+        const Buffer& buffer = m_buffers[index];
+        const SQLLEN* indicators = block.indicators(buffer);
+        for (SQLULEN row = 0; row < first; ++row) {
+            if (isCutShort(buffer, indicators[row])) {
+                first = row;
+                break;
+            }
+        }
+    }
     const SQLHSTMT handle = m_statement.handle();
-    for (SQLULEN row = 0; row < block.rows; ++row) {
+    for (SQLULEN row = first; row < block.rows; ++row) {
         block.readable = row;
-        for (std::size_t index = 0; index < m_buffers.size(); ++index) {
+        for (const std::size_t index : m_varyingBuffers) {
             const Buffer& buffer = m_buffers[index];
-            if (!buffer.varies() || !isCutShort(buffer, block.indicators(buffer)[row]))
+            if (!isCutShort(buffer, block.indicators(buffer)[row]))
                 continue;
             m_statement.check(SQLSetPos(handle, row + 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
             WholeValue& whole = block.wholeValues.emplace_back();
@@ -277,7 +297,8 @@ bool OdbcCursor::next()
     for (std::size_t index = 0; index < m_buffers.size(); ++index) {
         const Buffer& buffer = m_buffers[index];
         QECell& cell = m_row[buffer.cells.front()];
-        read(index, cell);
+        if (!m_fetchesBlocks || !readInBlock(buffer, cell))
+            read(index, cell);
         for (std::size_t copy = 1; copy < buffer.cells.size(); ++copy)
             m_row[buffer.cells[copy]] = cell;
     }
@@ -347,6 +368,30 @@ void OdbcCursor::interruptWait()
         m_waitInterrupted = true;
     }
     m_blockReady.notify_one();
+}
+
+bool OdbcCursor::readInBlock(const Buffer& buffer, QECell& cell) const
+{
+    const SQLLEN indicator = m_current->indicators(buffer)[m_rowInBlock];
+    if (indicator == SQL_NULL_DATA) {
+        cell.kind = QECellKind::null;
+        return true;
+    }
+    const std::byte* value = m_current->values(buffer) + m_rowInBlock * buffer.width;
+    if (!buffer.varies()) {
+        readFixed(value, buffer.cType, buffer.column, cell);
+        return true;
+    }
+    if (isCutShort(buffer, indicator))
+        return false;
+    const bool isText = buffer.cType == SQL_C_WCHAR;
+    const std::size_t room = buffer.width - (isText ? sizeof(wchar_t) : 0);
+    const std::size_t size =
+        indicator >= 0 && static_cast<std::size_t>(indicator) <= room ? static_cast<std::size_t>(indicator) : room;
+    cell.kind = isText ? QECellKind::text : QECellKind::bytes;
+    cell.bytes = {value, size};
+    cell.text = {reinterpret_cast<const wchar_t*>(value), isText ? size / sizeof(wchar_t) : 0};
+    return true;
 }
 
 void OdbcCursor::read(std::size_t column, QECell& cell)

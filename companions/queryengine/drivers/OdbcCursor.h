@@ -95,11 +95,16 @@ private:
     Block* fetchHere();
     Block* waitForBlock();
     void interruptWait();
+    /// The cell of a value that lies whole in the current block, where most values of a result lie; false for one
+    /// read again, which `read` finds.
+    bool readInBlock(const Buffer& buffer, QECell& cell) const;
     void read(std::size_t column, QECell& cell);
     void readVarying(std::size_t column, QECell& cell);
 
     /// In the order of the result, which is the only order in which some drivers give values.
     std::vector<Buffer> m_buffers;
+    /// Those of them whose values vary in length: texts and bytes.
+    std::vector<std::size_t> m_varyingBuffers;
 
     bool m_fetchesBlocks = true;
     bool m_fetchesAhead;

@@ -3,6 +3,9 @@
 #include "companions/queryengine/drivers/SqliteValues.h"
 #include "support/strings/Strings.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zentyr::qe {
 namespace {
 
@@ -16,13 +19,98 @@ std::wstring_view wideOf(std::wstring_view text, std::wstring&)
     return text;
 }
 
+std::uint64_t wordAt(const std::byte* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+/// The bytes that a text shorter than a word has, from the first: none of them beyond it.
+std::uint64_t shortWord(const std::byte* bytes, std::size_t size)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, size);
+    return word;
+}
+
+/// Whether two runs of bytes of the same size are equal, a word at a time; the last word takes in some of the one
+/// before it, which was equal.
+bool equalBytes(const std::byte* left, const std::byte* right, std::size_t size)
+{
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    if (size < word)
+        return shortWord(left, size) == shortWord(right, size);
+    for (std::size_t at = 0; at + word < size; at += word) {
+        if (wordAt(left + at) != wordAt(right + at))
+            return false;
+    }
+    return wordAt(left + size - word) == wordAt(right + size - word);
+}
+
 } // namespace
+
+template <class Char>
+std::uint64_t TextSortKeys<Char>::hashOf(std::basic_string_view<Char> text)
+{
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
+    const std::size_t size = text.size() * sizeof(Char);
+    std::uint64_t hash = (size + 1) * multiplier;
+    if (size < word) {
+        hash = (hash ^ shortWord(bytes, size)) * multiplier;
+    } else {
+        for (std::size_t at = 0; at + word < size; at += word)
+            hash = (hash ^ wordAt(bytes + at)) * multiplier;
+        hash = (hash ^ wordAt(bytes + size - word)) * multiplier;
+    }
+    // Each step carries a difference only towards the higher bits; this brings them down to the bits of the place.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCD;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53;
+    return hash ^ (hash >> 33);
+}
+
+template <class Char>
+typename TextSortKeys<Char>::Place& TextSortKeys<Char>::placeOf(std::basic_string_view<Char> text, std::uint64_t hash)
+{
+    const std::size_t mask = m_places.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
+        Place& place = m_places[at];
+        if (!place.entry)
+            return place;
+        if (place.hash == hash && place.entry->text.size() == text.size() &&
+            equalBytes(reinterpret_cast<const std::byte*>(place.entry->text.data()),
+                       reinterpret_cast<const std::byte*>(text.data()), text.size() * sizeof(Char)))
+            return place;
+    }
+}
+
+template <class Char>
+void TextSortKeys<Char>::grow()
+{
+    std::vector<Place> places(std::max(firstPlaces, 2 * m_places.size()));
+    const std::size_t mask = places.size() - 1;
+    for (const Place& place : m_places) {
+        if (!place.entry)
+            continue;
+        std::size_t at = static_cast<std::size_t>(place.hash) & mask;
+        while (places[at].entry)
+            at = (at + 1) & mask;
+        places[at] = place;
+    }
+    m_places = std::move(places);
+}
 
 template <class Char>
 const std::string* TextSortKeys<Char>::keyOf(std::basic_string_view<Char> text, std::wstring& wide)
 {
-    if (const auto found = m_keys.find(text); found != m_keys.end())
-        return &found->second.key;
+    if (!m_places.empty()) {
+        if (const Place& place = placeOf(text, hashOf(text)); place.entry)
+            return &place.entry->known.key;
+    }
     // Forgotten before the new key goes in, so that the key handed out stays alive.
     forgetIfFull();
     const Known* known = lookUp(text, wide);
@@ -32,19 +120,28 @@ const std::string* TextSortKeys<Char>::keyOf(std::basic_string_view<Char> text, 
 template <class Char>
 typename TextSortKeys<Char>::Known* TextSortKeys<Char>::lookUp(std::basic_string_view<Char> text, std::wstring& wide)
 {
-    if (const auto found = m_keys.find(text); found != m_keys.end())
-        return &found->second;
+    const std::uint64_t hash = hashOf(text);
+    if (!m_places.empty()) {
+        if (const Place& place = placeOf(text, hash); place.entry)
+            return &place.entry->known;
+    }
     if (!sortKeyOf(m_flags, wideOf(text, wide), m_key))
         return nullptr;
+    // At most half full, so that a probe soon meets an empty place.
+    if (2 * (m_entries.size() + 1) > m_places.size())
+        grow();
     m_bytes += text.size() * sizeof(Char) + m_key.size() + entryOverhead;
-    return &m_keys.emplace(std::basic_string<Char>(text), Known{.key = m_key}).first->second;
+    Entry& entry = m_entries.emplace_back(Entry{.text = std::basic_string<Char>(text), .known = Known{.key = m_key}});
+    placeOf(text, hash) = Place{.hash = hash, .entry = &entry};
+    return &entry.known;
 }
 
 template <class Char>
 void TextSortKeys<Char>::forgetIfFull()
 {
     if (m_bytes >= m_byteLimit) {
-        m_keys.clear();
+        m_places.clear();
+        m_entries.clear();
         m_bytes = 0;
     }
 }

@@ -4,6 +4,12 @@
 // cursor's rows, which the engine's own sort orders. A key is the one that sortKeyOf makes of the wide text under the
 // same flags, so the order is the report's own.
 //
+// The texts are found through a table of their own: a hash of the text's bytes taken a word at a time, and places in a
+// table kept at most half full, probed one after another, each holding a text's whole hash beside it, so that a text is
+// compared only with one that has its hash. Texts are mostly short and every row looks one up, where the standard
+// library's map hashes a byte at a time beyond each word, divides by its number of buckets and compares through the C
+// library.
+//
 // It remembers keys up to a limit of memory and then starts afresh, so that only the cost changes, never the order.
 // keyOf starts afresh as a new text comes; an owner that holds several keys at once (the engine's sort, for the keys
 // of one row) looks them up with lookUp and lets it start afresh, with forgetIfFull, only where it holds none. Its
@@ -15,10 +21,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace zentyr::qe {
 
@@ -52,25 +58,39 @@ public:
     void forgetIfFull();
 
     /// How many texts it remembers now.
-    std::size_t size() const { return m_keys.size(); }
+    std::size_t size() const { return m_entries.size(); }
 
 private:
-    struct TextHash
+    struct Entry
     {
-        using is_transparent = void;
-        std::size_t operator()(std::basic_string_view<Char> text) const
-        {
-            return std::hash<std::basic_string_view<Char>>{}(text);
-        }
+        std::basic_string<Char> text;
+        Known known;
     };
 
-    /// What a remembered text costs beyond its bytes and key: the map's node and the strings' own parts.
+    /// A place of the table: the hash of its text, and the text; empty where `entry` is null.
+    struct Place
+    {
+        std::uint64_t hash = 0;
+        Entry* entry = nullptr;
+    };
+
+    static std::uint64_t hashOf(std::basic_string_view<Char> text);
+    /// The place of the text, or the empty place where it would go.
+    Place& placeOf(std::basic_string_view<Char> text, std::uint64_t hash);
+    /// Doubles the table's places, each text in its place anew.
+    void grow();
+
+    /// What a remembered text costs beyond its bytes and key: its entry, its place and the strings' own parts.
     static constexpr std::size_t entryOverhead = 96;
+    /// The places of a table that has held nothing yet: a power of two.
+    static constexpr std::size_t firstPlaces = 64;
 
     DWORD m_flags;
     std::size_t m_byteLimit;
     std::size_t m_bytes = 0;
-    std::unordered_map<std::basic_string<Char>, Known, TextHash, std::equal_to<>> m_keys;
+    /// Where each remembered text lies, which stays until it is forgotten.
+    std::deque<Entry> m_entries;
+    std::vector<Place> m_places;
     std::string m_key;
 };
 

@@ -272,6 +272,8 @@ SortRecordForm::SortRecordForm(Ordering ordering, std::size_t codeBytes)
     // The memory of the texts' keys is shared among the keys that are texts.
     const auto texts = static_cast<std::size_t>(std::ranges::count_if(
         m_ordering.keys, [](const Ordering::Key& key) { return familyOf(key.type) == Family::text; }));
+    for (const Ordering::Key& key : m_ordering.keys)
+        m_families.push_back(familyOf(key.type));
     for (std::size_t index = 0; index < m_ordering.keys.size(); ++index)
         m_texts.emplace_back(m_ordering.ignoresCase ? NORM_IGNORECASE : 0,
                              WideSortKeys::defaultByteLimit / std::max<std::size_t>(texts, 1));
@@ -286,7 +288,7 @@ void SortRecordForm::makeKey(std::size_t index, const QECell& cell)
     if (made.isNull)
         return;
     const auto fixed = [&](std::size_t size) { made.bytes = std::span<const std::byte>(made.fixed, size); };
-    switch (familyOf(key.type)) {
+    switch (m_families[index]) {
     case Family::number:
         made.isNull = !makeNumber(cell, made.fixed);
         fixed(sizeof made.fixed);
@@ -327,15 +329,13 @@ std::size_t SortRecordForm::measure(std::span<const QECell> row)
     // The texts' keys of the row before are no longer held.
     for (WideSortKeys& texts : m_texts)
         texts.forgetIfFull();
-    for (std::size_t index = 0; index < m_made.size(); ++index)
+    const std::size_t keys = m_made.size();
+    for (std::size_t index = 0; index < keys; ++index) {
         makeKey(index, row[m_ordering.keys[index].column]);
-    std::size_t size = sizeof(std::uint32_t);
-    m_code = 0;
-    if (m_codesFixed) {
-        for (std::size_t index = 0; index < m_made.size(); ++index)
-            m_keyCodes[index] = m_made[index].code;
-        m_code = codeOf(m_keyCodes);
+        m_keyCodes[index] = m_made[index].code;
     }
+    std::size_t size = sizeof(std::uint32_t);
+    m_code = m_codesFixed ? codeOf(m_keyCodes) : 0;
     // A record that its code orders alone needs no keys.
     if (!m_codesFixed || (m_code & undecided)) {
         for (const Made& made : m_made)

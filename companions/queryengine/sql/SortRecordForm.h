@@ -108,6 +108,8 @@ private:
     int compareKeys(const std::byte* left, const std::byte* right) const;
 
     Ordering m_ordering;
+    /// The family of each key, which decides how its values are made comparable.
+    std::vector<Family> m_families;
     std::size_t m_codeBytes;
     /// The sort keys of each key's texts, which stay alive through one row's keys.
     std::vector<WideSortKeys> m_texts;

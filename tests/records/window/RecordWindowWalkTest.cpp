@@ -38,6 +38,16 @@ std::string textOf(const FieldValueRef& value)
     return utf8;
 }
 
+/// The report's data source, its records read.
+void readRecords(TestReport& report, DSDataSourceBase*& dataSource)
+{
+    DataSourceManager& manager = report.document->savedData().manager();
+    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
+    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+}
+
 TEST(RecordWindowWalk, EachRecordAndItsNeighboursAreTheirOwnWhileTheWindowReadsIntoTheBuffersThatDropOut)
 {
     // Names that grow and shrink, and nulls, so that a record read into the blocks of one before it would show what
@@ -54,12 +64,10 @@ TEST(RecordWindowWalk, EachRecordAndItsNeighboursAreTheirOwnWhileTheWindowReadsI
     for (RDFieldDefinition* field : {&id, &name, &amount})
         report.placeField(report.detail(), *field);
 
-    DataSourceManager& manager = report.document->savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    readRecords(report, dataSource);
+    if (HasFatalFailure())
+        return;
 
     // Twice over the saved records, so that the second walk reads into buffers that the first one filled.
     for (int walk = 0; walk < 2; ++walk) {
@@ -121,12 +129,10 @@ TEST(RecordWindowWalk, ValuesReadWhereTheyLieAndTheRecordNumbersAreTheLookupsOwn
     for (RDFieldDefinition* field : {&id, &name, &amount, static_cast<RDFieldDefinition*>(recordNumber)})
         report.placeField(report.detail(), *field);
 
-    DataSourceManager& manager = report.document->savedData().manager();
     DSDataSourceBase* dataSource = nullptr;
-    ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
-    ASSERT_NE(dataSource, nullptr);
-    ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
-    ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+    readRecords(report, dataSource);
+    if (HasFatalFailure())
+        return;
 
     const RecordPosition positions[] = {RecordPosition::previous, RecordPosition::current, RecordPosition::next};
     const DSRecordWindow::Which whiches[] = {DSRecordWindow::Which::previous, DSRecordWindow::Which::current,

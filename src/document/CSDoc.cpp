@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -294,6 +295,35 @@ void CSDoc::reportEvent(Status status)
     const CSErrorRef error = setCurrentErrorCode(status);
     if (error && !error->hasCode(Status::userCancelled) && !offerError(status))
         ignoreStatus(showError(status));
+}
+
+namespace {
+
+/// Read at every section of every record that an export writes.
+std::atomic<std::uint64_t> g_formatHandlersRevision{1};
+
+} // namespace
+
+std::uint64_t formatHandlersRevision() noexcept
+{
+    return g_formatHandlersRevision.load(std::memory_order_acquire);
+}
+
+void noteFormatHandlersChanged() noexcept
+{
+    g_formatHandlersRevision.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void CSDoc::addObserver(DocumentObserver& observer)
+{
+    m_observers.push_back(&observer);
+    noteFormatHandlersChanged();
+}
+
+void CSDoc::removeObserver(DocumentObserver& observer)
+{
+    std::erase(m_observers, &observer);
+    noteFormatHandlersChanged();
 }
 
 bool CSDoc::askObservers(const std::function<bool(DocumentObserver&)>& ask) const

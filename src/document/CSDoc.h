@@ -188,8 +188,8 @@ public:
 
     // Observers
 
-    void addObserver(DocumentObserver& observer) { m_observers.push_back(&observer); }
-    void removeObserver(DocumentObserver& observer) { std::erase(m_observers, &observer); }
+    void addObserver(DocumentObserver& observer);
+    void removeObserver(DocumentObserver& observer);
     DocumentObserver* getFirstObserver() const { return m_observers.empty() ? nullptr : m_observers.front(); }
     /// Asks this document's observers in turn until one answers true.
     bool askObservers(const std::function<bool(DocumentObserver&)>& ask) const;

@@ -14,6 +14,17 @@ class DSRecordWindow;
 class RDSection;
 struct FieldMappingEvent;
 
+/// What an observer's onFormatSection would do for a section, while nothing that formatHandlersRevision follows
+/// changes: nothing at all, only formatWithoutHandlers on the section (answering false), or something that only the
+/// call itself can tell.
+enum class FormatSectionAnswer : std::uint8_t { nothing, lockOnly, ask };
+
+/// Moves whenever an observer is added to or removed from any document, or a section's Format handlers or automation
+/// object come or go: an answer of answerForFormatSection holds until it moves. Never 0.
+std::uint64_t formatHandlersRevision() noexcept;
+/// Called after what an observer's answerForFormatSection depends on has changed.
+void noteFormatHandlersChanged() noexcept;
+
 class DocumentObserver
 {
 public:
@@ -45,6 +56,12 @@ public:
     /// objects for this formatting only (its Format event). True when a handler ran, so that what was worked out of the
     /// section and its objects before must be worked out again. The section is locked for the run afterwards.
     virtual bool onFormatSection(RDSection& /*section*/, DSRecordWindow& /*window*/) { return false; }
+    /// What onFormatSection would do for `section` until formatHandlersRevision moves. An observer that does not know
+    /// is asked at each formatting.
+    virtual FormatSectionAnswer answerForFormatSection(const RDSection& /*section*/) const
+    {
+        return FormatSectionAnswer::ask;
+    }
 
 protected:
     ~DocumentObserver() = default;

@@ -3,6 +3,8 @@
 
 #include "automation/report/CMReport.h"
 #include "framework/Bstr.h"
+#include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/SqliteFixture.h"
 #include "tests/automation/DispatchEventSink.h"
 #include "tests/automation/InstalledProxies.h"
 #include "tests/pages/PagedReport.h"
@@ -110,6 +112,54 @@ TEST_F(SectionFormatEvent, NobodyIsToldWhileTheDocumentsEventsAreOff)
     paged.run();
     EXPECT_EQ(paged.sectionsOf(1).size(), 5u);
     EXPECT_THAT(sink->heard, testing::IsEmpty());
+}
+
+TEST(SectionFormatEventInAnExport, AHandlerConnectedBetweenRecordsIsCalledFromTheNextRecordOn)
+{
+    const InstalledProxies proxies;
+    SqliteFixture data("CREATE TABLE items(name TEXT); INSERT INTO items VALUES ('a'), ('b'), ('c'), ('d');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.name"));
+    CMReport::attachTo(*report.document);
+    // The host holds the details' object, but listens to nothing yet.
+    const ComPtr<ISection> details = report.detail().getProxyInterface<ISection>();
+    RecordExport run;
+    ASSERT_OK(run.prepare(*report.document, L"ztxf_sepv", 0));
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_OK(createRecordExportEngine(engine, run.sink, *report.document, *run.dataSource, nullptr, 0, false));
+    const std::uint32_t stop = 1;
+    bool done = true;
+    ASSERT_OK(engine->run(nullptr, done, &stop));
+    ASSERT_FALSE(done);
+
+    const auto sink = makeComObject<EventSink<>>();
+    int heard = 0;
+    sink->onEvent = [&](DISPID, DISPPARAMS&) {
+        // The first record that the handler hears is left out of the export.
+        if (++heard == 1)
+            EXPECT_EQ(details->put_Suppress(VARIANT_TRUE), S_OK);
+    };
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(queryInterface<IConnectionPointContainer>(details.get())
+                  ->FindConnectionPoint(__uuidof(ISectionEvent), point.put()),
+              S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+    for (int record = 2; record <= 3; ++record) {
+        ASSERT_OK(engine->run(nullptr, done, &stop));
+        ASSERT_FALSE(done);
+        EXPECT_EQ(heard, record - 1);
+    }
+
+    // Once the host drops it, nobody hears the rest.
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+    ASSERT_OK(engine->run(nullptr, done, nullptr));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(heard, 2);
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+    EXPECT_EQ(run.sink.files[0], "a\r\nc\r\nd\r\n");
 }
 
 } // namespace

@@ -161,6 +161,8 @@ private:
             hints.push_back(hint);
         return false;
     }
+    /// It hears no Format event.
+    FormatSectionAnswer answerForFormatSection(const RDSection&) const override { return FormatSectionAnswer::nothing; }
 };
 
 } // namespace zentyr::test

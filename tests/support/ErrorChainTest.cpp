@@ -7,6 +7,7 @@
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -81,6 +82,47 @@ TEST(ErrorChain, ItsGenerationMovesWhenTheChainIsReplacedOrClearedAlone)
     }).join();
     EXPECT_NE(theirs, 0u);
     EXPECT_EQ(currentErrorGeneration(), seen);
+}
+
+TEST(ErrorChain, TheLatestGenerationTellsWhetherThisThreadsChainChangedWhileOthersRaiseTheirs)
+{
+    const auto changedSince = [](std::uint64_t before) {
+        return latestErrorGeneration() != before && currentErrorGeneration() > before;
+    };
+    ignoreStatus(reportError(FileError::badPath));
+    std::uint64_t before = latestErrorGeneration();
+    EXPECT_FALSE(changedSince(before));
+    std::thread([] { ignoreStatus(reportError(FileError::generic)); }).join();
+    EXPECT_NE(latestErrorGeneration(), before);
+    EXPECT_FALSE(changedSince(before));
+    before = latestErrorGeneration();
+    clearCurrentError();
+    EXPECT_TRUE(changedSince(before));
+
+    // Another thread replaces its chain all the while: only this thread's own changes count.
+    std::atomic<bool> stop = false;
+    std::atomic<bool> started = false;
+    std::thread other([&] {
+        do {
+            ignoreStatus(reportError(FileError::diskFull));
+            clearCurrentError();
+            started = true;
+        } while (!stop);
+    });
+    while (!started)
+        std::this_thread::yield();
+    for (int i = 0; i < 10'000; ++i) {
+        before = latestErrorGeneration();
+        const bool changes = i % 3 == 0;
+        if (changes)
+            ignoreStatus(reportError(i % 2 ? FileError::badPath : FileError::generic));
+        else
+            ignoreStatus(getCurrentErrorCode());
+        ASSERT_EQ(changedSince(before), changes) << "step " << i;
+    }
+    stop = true;
+    other.join();
+    clearCurrentError();
 }
 
 TEST(ErrorChain, AVeryLongOneIsReleasedWithoutRecursion)

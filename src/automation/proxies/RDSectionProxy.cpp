@@ -149,7 +149,17 @@ ComPtr<IUnknown> RDSectionProxy::FormatEventPoint::querySinkInterface(IUnknown& 
     return queryInterface<IDispatch>(&sink);
 }
 
-RDSectionProxy::RDSectionProxy(RDSection& section) : EditableProxy(section) {}
+void RDSectionProxy::FormatEventPoint::onAdvise(bool)
+{
+    // An export that knew the section to have no handler asks again from its next section on.
+    noteFormatHandlersChanged();
+}
+
+RDSectionProxy::RDSectionProxy(RDSection& section) : EditableProxy(section)
+{
+    // A section with an automation object is locked by its Format event even without handlers.
+    noteFormatHandlersChanged();
+}
 
 EditState RDSectionProxy::editStateOf(const RDSection& section)
 {

@@ -97,6 +97,7 @@ private:
 
     private:
         ComPtr<IUnknown> querySinkInterface(IUnknown& sink) override;
+        void onAdvise(bool connected) override;
     };
 
     EditState editState() const override { return editStateOf(*target()); }

@@ -289,6 +289,15 @@ bool CMReport::onFormatSection(RDSection& section, DSRecordWindow& window)
     return told;
 }
 
+FormatSectionAnswer CMReport::answerForFormatSection(const RDSection& section) const
+{
+    // As onFormatSection decides: the section's automation object and its handlers come and go with the revision.
+    const auto* proxy = dynamic_cast<const RDSectionProxy*>(section.existingProxy());
+    if (!proxy || !dynamic_cast<const RDReportDocument*>(section.getDocument()))
+        return FormatSectionAnswer::nothing;
+    return proxy->hasFormatHandlers() ? FormatSectionAnswer::ask : FormatSectionAnswer::lockOnly;
+}
+
 bool CMReport::onFieldMapping(FieldMappingEvent& event)
 {
     // Without a host to ask, the fields are matched as if nobody had been.

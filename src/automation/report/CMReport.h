@@ -79,6 +79,7 @@ public:
     bool onFieldMapping(FieldMappingEvent& event) override;
     /// The Format event of a section that a host holds; while it runs the document lends the handlers the record.
     bool onFormatSection(RDSection& section, DSRecordWindow& window) override;
+    FormatSectionAnswer answerForFormatSection(const RDSection& section) const override;
 
     // Members that a host names as the report's sections and objects.
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID interfaceId, LPOLESTR* names, UINT count, LCID locale,

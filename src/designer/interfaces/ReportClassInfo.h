@@ -30,6 +30,8 @@ public:
 
 private:
     bool onDocumentChanged(ViewHint hint, CSChangeData* change) override;
+    /// It hears no Format event.
+    FormatSectionAnswer answerForFormatSection(const RDSection&) const override { return FormatSectionAnswer::nothing; }
     /// The main report's, when this is a subreport's; null otherwise.
     ComPtr<IProvideDynamicClassInfo> mainReportsClass() const;
 

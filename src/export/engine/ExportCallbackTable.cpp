@@ -17,9 +17,9 @@ std::int32_t guarded(void* context, Work work)
         return static_cast<std::int32_t>(CallbackResult::badArgument);
     auto& engine = *static_cast<DSExportEngine*>(context);
     // A failure that the callback recorded is the cause of the module's, should the module fail for it; the chain
-    // that stood before the call is no part of it. The generation tells whether the call changed the chain without
-    // taking the chain at every call.
-    const std::uint64_t before = currentErrorGeneration();
+    // that stood before the call is no part of it. The generations tell whether the call changed the chain without
+    // taking the chain at every call; the thread's own is read only when some thread's error changed meanwhile.
+    const std::uint64_t before = latestErrorGeneration();
     CallbackResult result = CallbackResult::failed;
     try {
         result = work(engine);
@@ -27,7 +27,8 @@ std::int32_t guarded(void* context, Work work)
         ignoreStatus(reportError(Status::memoryFull));
     }
     if (result == CallbackResult::failed)
-        if (CSErrorRef cause = currentErrorGeneration() != before ? getCurrentError() : nullptr)
+        if (CSErrorRef cause =
+                latestErrorGeneration() != before && currentErrorGeneration() > before ? getCurrentError() : nullptr)
             engine.noteCallbackFailure(std::move(cause));
     return static_cast<std::int32_t>(result);
 }

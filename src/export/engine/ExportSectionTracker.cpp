@@ -117,6 +117,13 @@ void ExportSectionTracker::raiseFormatEvent(RDSection& section)
     RDReportDocument& document = m_scope.document();
     if (document.areEventsSuppressed())
         return;
+    // Whether anyone hears the section changes only with the observers and the handlers, which move the revision:
+    // a section that nobody hears is only locked, as its event would leave it, without asking at each record.
+    switch (formatAnswerOf(section)) {
+    case FormatSectionAnswer::nothing: return;
+    case FormatSectionAnswer::lockOnly: section.formatWithoutHandlers(); return;
+    case FormatSectionAnswer::ask: break;
+    }
     struct Question
     {
         RDSection& section;
@@ -128,6 +135,25 @@ void ExportSectionTracker::raiseFormatEvent(RDSection& section)
         return false;
     });
     m_formatHandlersRan = m_formatHandlersRan || ran;
+}
+
+FormatSectionAnswer ExportSectionTracker::formatAnswerOf(const RDSection& section)
+{
+    if (m_lastFormatSection != &section) {
+        m_lastFormatAnswer = &m_formatAnswers[&section];
+        m_lastFormatSection = &section;
+    }
+    FormatAnswer& known = *m_lastFormatAnswer;
+    if (const std::uint64_t revision = formatHandlersRevision(); known.revision != revision) {
+        auto answer = FormatSectionAnswer::nothing;
+        m_scope.document().askObservers([&](DocumentObserver& observer) {
+            answer = std::max(answer, observer.answerForFormatSection(section));
+            return answer == FormatSectionAnswer::ask;
+        });
+        known.answer = answer;
+        known.revision = revision;
+    }
+    return known.answer;
 }
 
 CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, bool evaluate)

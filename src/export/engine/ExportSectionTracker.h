@@ -18,6 +18,7 @@
 #include "export/engine/ExportCallbackResult.h"
 #include "export/engine/ExportRecordScope.h"
 #include "formula/variables/FLFormulaVariableValues.h"
+#include "document/DocumentObserver.h"
 #include "interfaces/ExportRecords.h"
 #include "records/buffers/DSRecordBuffer.h"
 #include "support/Status.h"
@@ -68,6 +69,8 @@ private:
     Status evaluateSection(RDSection& section) const;
     /// Tells the document's observers that `section` is being exported at the current record.
     void raiseFormatEvent(RDSection& section);
+    /// What the document's observers together would do in the section's Format event, as they last answered.
+    FormatSectionAnswer formatAnswerOf(const RDSection& section);
     /// The export is of a drilled-down view.
     bool exportsView() const;
     /// Takes, for each subreport of the section, the shared variables that it starts with there.
@@ -107,6 +110,15 @@ private:
     /// The section evaluated last and its entry: the details are evaluated at every record.
     mutable const RDSection* m_lastSection = nullptr;
     mutable SectionFields* m_lastSectionFields = nullptr;
+    /// For each section: what the observers answered of its Format event, while the revision stays as it was.
+    struct FormatAnswer
+    {
+        std::uint64_t revision = 0;
+        FormatSectionAnswer answer = FormatSectionAnswer::ask;
+    };
+    std::unordered_map<const RDSection*, FormatAnswer> m_formatAnswers;
+    const RDSection* m_lastFormatSection = nullptr;
+    FormatAnswer* m_lastFormatAnswer = nullptr;
     /// For each subreport of a view's section: the shared variables that it starts with, or null.
     std::unordered_map<const RDReportObject*, RefPtr<FLFormulaVariableValues>> m_subreportVariables;
 };

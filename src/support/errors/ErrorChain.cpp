@@ -7,6 +7,7 @@
 #include "support/user/MessageBoxes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace zentyr {
@@ -50,6 +51,13 @@ private:
 
 /// Trivial, so it ties the module to no thread.
 thread_local std::uint64_t t_currentErrorGeneration = 0;
+/// Read by every callback of the export modules before and after its work, where a thread's own slot costs a call.
+std::atomic<std::uint64_t> g_latestErrorGeneration{0};
+
+void noteErrorChanged() noexcept
+{
+    t_currentErrorGeneration = g_latestErrorGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 const CurrentErrorSlot& currentErrorSlot() noexcept
 {
@@ -160,6 +168,11 @@ std::uint64_t currentErrorGeneration() noexcept
     return t_currentErrorGeneration;
 }
 
+std::uint64_t latestErrorGeneration() noexcept
+{
+    return g_latestErrorGeneration.load(std::memory_order_relaxed);
+}
+
 Status getCurrentErrorCode() noexcept
 {
     const CSErrorRef current = getCurrentError();
@@ -176,7 +189,7 @@ Status setCurrentError(CSErrorRef error) noexcept
     if (!current)
         return Status::notSupported;
     if (current->get() != error.get())
-        ++t_currentErrorGeneration;
+        noteErrorChanged();
     *current = std::move(error);
     return (*current)->code();
 }
@@ -184,7 +197,7 @@ Status setCurrentError(CSErrorRef error) noexcept
 void clearCurrentError() noexcept
 {
     if (CSErrorRef* current = currentErrorSlot().find(); current && *current) {
-        ++t_currentErrorGeneration;
+        noteErrorChanged();
         current->reset();
     }
 }

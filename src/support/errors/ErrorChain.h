@@ -36,8 +36,13 @@ CSErrorRef setCurrentErrorCode(Status code) noexcept;
 
 CSErrorRef getCurrentError() noexcept;
 /// Changes whenever the thread's current error is replaced by another or cleared, and at nothing else: equal readings
-/// before and after a call say that the call left the current error as it found it, without taking the error.
+/// before and after a call say that the call left the current error as it found it, without taking the error. Each
+/// change takes the next of latestErrorGeneration's, so a thread's generation only grows.
 std::uint64_t currentErrorGeneration() noexcept;
+/// The generation that the last change of any thread's current error took. Cheaper to read than a thread's own: a
+/// reading that has not moved after a call says that no thread changed its error meanwhile; where it moved, this
+/// thread's error changed during the call exactly when its generation has passed the reading from before the call.
+std::uint64_t latestErrorGeneration() noexcept;
 /// The code on top of the current chain, or Status::ok for none: the cause of a failure that a callee recorded but
 /// answered only with a flag.
 Status getCurrentErrorCode() noexcept;

@@ -410,6 +410,29 @@ TEST(ExportEngine, EachSectionThatTheModuleEntersIsAnnouncedToTheHostAtItsRecord
     EXPECT_EQ(detailEvents, (std::vector<std::wstring>{details + L":a", details + L":b", details + L":c"}));
 }
 
+TEST(ExportEngine, AnObserverAddedBetweenRecordsIsToldOfTheSectionsFromTheNextRecordOn)
+{
+    ItemsReport items;
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *items.report.document, engine));
+    FormatEvents events(items.report.column(L"items.name"));
+    items.report.document->addObserver(events);
+    bool done = false;
+    const Status ran = engine->run(nullptr, done, nullptr);
+    items.report.document->removeObserver(events);
+    ASSERT_OK(ran);
+    EXPECT_TRUE(done);
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+    const std::wstring details = items.report.detail().getShortName();
+    std::vector<std::wstring> detailEvents;
+    for (const std::wstring& each : events.announced)
+        if (each.starts_with(details + L":"))
+            detailEvents.push_back(each);
+    EXPECT_EQ(detailEvents, (std::vector<std::wstring>{details + L":b", details + L":c"}));
+}
+
 /// A host that, in the details' Format event at the record of `name`, hides the field object or the section for that
 /// record alone.
 class HidingAtARecord final : public DocumentObserver

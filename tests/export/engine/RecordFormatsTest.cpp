@@ -12,8 +12,10 @@
 #include "tests/harness/TestReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 namespace zentyr::test {
 namespace {
@@ -235,6 +237,39 @@ TEST(RecordFormats, AFormulaThatFailsAtARecordIsTheCauseOfTheExportsFailure)
         std::wstring message;
         EXPECT_EQ(getErrorText(getCurrentError(), message), EvaluatorError::divisionByZero) << errorChainText();
     }
+}
+
+TEST(RecordFormats, AFormulasFailureReachesTheCallerWithItsTextWhileAnotherThreadRaisesErrors)
+{
+    SqliteFixture data(itemsSql);
+    TestReport report;
+    startWithItemIds(report, data);
+    report.placeField(report.detail(), report.addFormula(L"Share", L"10 / ({items.id} - 2)"), {800, 0, 2000, 220});
+    std::atomic<bool> stop = false;
+    std::atomic<bool> started = false;
+    std::thread other([&] {
+        do {
+            ignoreStatus(reportError(FileError::diskFull));
+            clearCurrentError();
+            started = true;
+        } while (!stop);
+    });
+    while (!started)
+        std::this_thread::yield();
+    clearCurrentError();
+    RecordExport run;
+    const Status ran = run.run(*report.document, L"ztxf_sepv", 0);
+    stop = true;
+    other.join();
+    EXPECT_EQ(ran, ExportEngineError::exportFailed);
+    std::wstring message;
+    EXPECT_EQ(getErrorText(getCurrentError(), message), EvaluatorError::divisionByZero) << errorChainText();
+    std::wstring expected;
+    ignoreStatus(getErrorText(std::make_shared<const CSErrorInfo>(EvaluatorError::divisionByZero), expected));
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(message, expected);
+    for (const CSErrorInfo* link = getCurrentError().get(); link; link = link->cause().get())
+        EXPECT_NE(link->code(), FileError::diskFull) << "another thread's error";
 }
 
 TEST(RecordFormats, SeparatedValuesOfAReportWhoseDetailsShowNothingAreTheRowsOfItsGroupsAndTotals)

@@ -4,10 +4,10 @@
 #include "support/NotBuiltYet.h"
 #include "support/errors/ErrorExceptions.h"
 #include "support/strings/StringTable.h"
+#include "tests/harness/ErrorRaisingThread.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/StatusChecks.h"
 
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -100,17 +100,7 @@ TEST(ErrorChain, TheLatestGenerationTellsWhetherThisThreadsChainChangedWhileOthe
     EXPECT_TRUE(changedSince(before));
 
     // Another thread replaces its chain all the while: only this thread's own changes count.
-    std::atomic<bool> stop = false;
-    std::atomic<bool> started = false;
-    std::thread other([&] {
-        do {
-            ignoreStatus(reportError(FileError::diskFull));
-            clearCurrentError();
-            started = true;
-        } while (!stop);
-    });
-    while (!started)
-        std::this_thread::yield();
+    test::ErrorRaisingThread other;
     for (int i = 0; i < 10'000; ++i) {
         before = latestErrorGeneration();
         const bool changes = i % 3 == 0;
@@ -120,8 +110,7 @@ TEST(ErrorChain, TheLatestGenerationTellsWhetherThisThreadsChainChangedWhileOthe
             ignoreStatus(getCurrentErrorCode());
         ASSERT_EQ(changedSince(before), changes) << "step " << i;
     }
-    stop = true;
-    other.join();
+    other.stop();
     clearCurrentError();
 }
 

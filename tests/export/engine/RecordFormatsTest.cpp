@@ -7,15 +7,14 @@
 #include "model/objects/text/RDTextObject.h"
 #include "tests/export/engine/PdfPages.h"
 #include "tests/export/engine/RecordExportFixture.h"
+#include "tests/harness/ErrorRaisingThread.h"
 #include "tests/harness/SqliteFixture.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <sstream>
-#include <thread>
 
 namespace zentyr::test {
 namespace {
@@ -245,22 +244,11 @@ TEST(RecordFormats, AFormulasFailureReachesTheCallerWithItsTextWhileAnotherThrea
     TestReport report;
     startWithItemIds(report, data);
     report.placeField(report.detail(), report.addFormula(L"Share", L"10 / ({items.id} - 2)"), {800, 0, 2000, 220});
-    std::atomic<bool> stop = false;
-    std::atomic<bool> started = false;
-    std::thread other([&] {
-        do {
-            ignoreStatus(reportError(FileError::diskFull));
-            clearCurrentError();
-            started = true;
-        } while (!stop);
-    });
-    while (!started)
-        std::this_thread::yield();
+    ErrorRaisingThread other;
     clearCurrentError();
     RecordExport run;
     const Status ran = run.run(*report.document, L"ztxf_sepv", 0);
-    stop = true;
-    other.join();
+    other.stop();
     EXPECT_EQ(ran, ExportEngineError::exportFailed);
     std::wstring message;
     EXPECT_EQ(getErrorText(getCurrentError(), message), EvaluatorError::divisionByZero) << errorChainText();

@@ -374,8 +374,8 @@ TEST_F(RunningReportDialogs, AfterACancelledPromptDiscardSavedDataMakesTheNextRe
 // had begun beside the target is gone, the target never made.
 TEST_F(RunningReportDialogs, CancelInExportingRecordsStopsTheExportAndRemovesItsFile)
 {
-    // Enough orders for the export to outlast the second after which it first looks for a cancel.
-    data.execute("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n WHERE i < 150000) "
+    // Enough orders for the export to outlast, many times over, the second after which it first looks for a cancel.
+    data.execute("WITH RECURSIVE n(i) AS (SELECT 41 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
                  "INSERT INTO orders SELECT i, i * 1.25 FROM n;");
     const std::wstring target = folder.file(L"cancelled.csv");
     exportSeparatedValuesTo(target);

@@ -14,7 +14,8 @@
 
 namespace zentyr::test {
 
-/// Any failing SQL fails the running test. The database goes with the server.
+/// Any failing SQL fails the running test. The database is dropped when the fixture goes, so that a test program's
+/// databases do not pile up on the server's disk.
 class PostgresFixture
 {
 public:
@@ -34,6 +35,24 @@ public:
         connect(m_database);
         if (!sql.empty())
             execute(sql);
+    }
+
+    PostgresFixture(const PostgresFixture&) = delete;
+    PostgresFixture& operator=(const PostgresFixture&) = delete;
+
+    /// Sessions that the code under test left open on the database are ended with it; a drop that fails leaves the
+    /// database to go with the server, and fails no test.
+    ~PostgresFixture()
+    {
+        SQLAllocHandle(SQL_HANDLE_DBC, m_environment.get(), m_connection.put());
+        if (!SQL_SUCCEEDED(SQLDriverConnectW(m_connection.get(), nullptr,
+                                             logonText(setting(L"ZENTYR_PG_DATABASE")).data(), SQL_NTS, nullptr, 0,
+                                             nullptr, SQL_DRIVER_NOPROMPT)))
+            return;
+        Handle<SQL_HANDLE_STMT> statement;
+        SQLAllocHandle(SQL_HANDLE_STMT, m_connection.get(), statement.put());
+        SQLExecDirectW(statement.get(),
+                       fromUtf8("DROP DATABASE IF EXISTS " + toUtf8(m_database) + " WITH (FORCE)").data(), SQL_NTS);
     }
 
     const std::wstring& database() const { return m_database; }
@@ -114,12 +133,17 @@ private:
         return isReal ? numberText(std::wcstod(text, nullptr)) : toUtf8(text);
     }
 
-    void connect(const std::wstring& database)
+    static std::wstring logonText(const std::wstring& database)
     {
         std::wstring text = L"DSN=" + dataSource() + L";DATABASE=" + database + L";UID=" + user() + L";PWD={";
         for (const wchar_t character : password())
             text.append(character == L'}' ? 2 : 1, character);
-        text += L'}';
+        return text + L'}';
+    }
+
+    void connect(const std::wstring& database)
+    {
+        std::wstring text = logonText(database);
         SQLAllocHandle(SQL_HANDLE_DBC, m_environment.get(), m_connection.put());
         EXPECT_TRUE(SQL_SUCCEEDED(SQLDriverConnectW(m_connection.get(), nullptr, text.data(), SQL_NTS, nullptr, 0,
                                                     nullptr, SQL_DRIVER_NOPROMPT)))

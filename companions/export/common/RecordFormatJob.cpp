@@ -77,6 +77,9 @@ Char* putUnsigned(std::uint64_t value, Char* out)
     return out + (end - at);
 }
 
+template <class Char>
+Char* putNumberInFull(double magnitude, bool negative, Char* out);
+
 /// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), rounded to the
 /// significant digits and with no trailing zeros after the point: 247351.02 hundredths read 2473.5102, and the
 /// average 911.421810815720335 hundredths reads 9.1142181081572. The rounding is done on the hundredths' own
@@ -98,10 +101,12 @@ Char* putNumber(double hundredths, Char* out)
     // The bound fits a signed 64-bit number, whose conversions from and to a double are one instruction each.
     if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::int64_t>(magnitude) : 0;
         magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
-        const auto cents = static_cast<unsigned>(whole % hundred);
+        // Not negative: divided as an unsigned number, which needs no correction of the sign.
+        const auto magnitudeInHundredths = static_cast<std::uint64_t>(whole);
+        const auto cents = static_cast<unsigned>(magnitudeInHundredths % hundred);
         if (negative)
             *out++ = '-';
-        out = putUnsigned(static_cast<std::uint64_t>(whole / hundred), out);
+        out = putUnsigned(magnitudeInHundredths / hundred, out);
         if (cents != 0) {
             *out++ = '.';
             *out++ = static_cast<Char>(digitPairs[cents * 2]);
@@ -110,6 +115,14 @@ Char* putNumber(double hundredths, Char* out)
         }
         return out;
     }
+    return putNumberInFull(magnitude, negative, out);
+}
+
+/// A number that is not of whole hundredths, by its significant digits. Kept apart from putNumber, whose road of whole
+/// hundredths then needs no room of its own.
+template <class Char>
+[[gnu::noinline]] Char* putNumberInFull(double magnitude, bool negative, Char* out)
+{
     // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
     char digits[scientificRoom];
     const auto [end, error] =
@@ -233,9 +246,10 @@ Char* putTime(std::int32_t seconds, Char* out)
     return putAscii(parts, out);
 }
 
-/// Writes a value that is not a text at `out`, in the plain form, and gives the place after it.
+/// Writes a value that is not a text at `out`, in the plain form, and gives the place after it. Inlined where it is
+/// called, so that a writer of one type holds that type's case alone.
 template <class Char>
-Char* putPlain(ExportValueType type, const void* value, Char* out)
+[[gnu::always_inline]] inline Char* putPlain(ExportValueType type, const void* value, Char* out)
 {
     double number = 0;
     std::int32_t whole = 0;

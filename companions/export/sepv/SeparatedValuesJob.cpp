@@ -72,6 +72,8 @@ void SeparatedValuesJob::markSpecialCharacters()
         else
             m_specials[first / 64] |= std::uint64_t{1} << (first % 64);
     }
+    for (wchar_t character = 0; character < asciiLimit; ++character)
+        m_copiedAsItIs[character] = character != 0 && !mayNeedQuotes(character) ? 1 : 0;
     // A value written plain (a number, a date, a time, a flag) is made of these characters alone.
     constexpr std::wstring_view plainValueCharacters = L"0123456789-.: TrueFals";
     m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
@@ -254,7 +256,7 @@ struct SeparatedValuesJob::ByteRow
     char* limit;
     /// What the texts of ASCII are looked at for, taken once a row.
     const bool shortTextsAsTheyAre;
-    const std::array<std::uint64_t, asciiLimit / 64> specials;
+    const std::uint8_t* const copiedAsItIs;
 
     explicit ByteRow(SeparatedValuesJob& rowJob)
         : job(rowJob),
@@ -262,7 +264,7 @@ struct SeparatedValuesJob::ByteRow
           at(rowJob.outputRoom(0)),
           limit(at + rowJob.outputRoomLeft()),
           shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
-          specials(rowJob.m_specials)
+          copiedAsItIs(rowJob.m_copiedAsItIs.data())
     {}
     [[gnu::always_inline]] char* room(std::size_t count)
     {
@@ -294,14 +296,16 @@ struct SeparatedValuesJob::ByteRow
         constexpr std::size_t shortText = 128;
         if (shortTextsAsTheyAre) {
             char* const out = room(shortText);
+            // The end of the text and a character to look at closely both leave the copy, which the end alone ends.
             for (std::size_t index = 0; index < shortText; ++index) {
                 const auto character = static_cast<std::uint16_t>(value[index]);
-                if (character == 0) {
-                    at = out + index;
-                    return;
-                }
-                if (character >= asciiLimit || (specials[character / 64] >> (character % 64) & 1) != 0)
+                if (character >= asciiLimit || copiedAsItIs[character] == 0) {
+                    if (character == 0) {
+                        at = out + index;
+                        return;
+                    }
                     break;
+                }
                 out[index] = static_cast<char>(character);
             }
         }

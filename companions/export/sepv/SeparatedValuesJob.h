@@ -129,6 +129,9 @@ private:
     /// A bit a character below asciiLimit; a special character beyond it makes every such character one to look at.
     std::array<std::uint64_t, asciiLimit / 64> m_specials{};
     bool m_specialsBeyondAscii = false;
+    /// 1 for each character below asciiLimit that a text as it is copies as it stands: neither the end of the text
+    /// nor one to look at closely.
+    std::array<std::uint8_t, asciiLimit> m_copiedAsItIs{};
     /// No value that plainValueText writes can hold a character that calls for quotes: such values are not looked at.
     bool m_plainValuesNeedNoQuotes = false;
     std::wstring m_row;

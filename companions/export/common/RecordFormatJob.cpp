@@ -190,20 +190,21 @@ Char* putDate(std::int32_t dayNumber, Char* out)
         return out;
     // The Julian day number of the date, turned into a calendar date (Gregorian or Julian as the day falls).
     const std::int64_t julianDay = dayNumber + julianDayOffset;
-    std::int64_t c = 0;
     std::int64_t year = 0;
     std::int64_t month = 0;
     std::int64_t day = 0;
     if (julianDay >= firstGregorianJulianDay) {
-        const std::int64_t a = julianDay + 32044;
-        const std::int64_t b = (4 * a + 3) / 146097;
-        c = a - 146097 * b / 4;
-        const std::int64_t d = (4 * c + 3) / 1461;
-        const std::int64_t e = c - 1461 * d / 4;
-        const std::int64_t m = (5 * e + 2) / 153;
-        day = e - (153 * m + 2) / 5 + 1;
-        month = m + 3 - 12 * (m / 10);
-        year = 100 * b + d - 4800 + m / 10;
+        // Every step of the Gregorian calendar's road is of numbers that are not negative: divided as unsigned
+        // numbers, which need no correction of the sign.
+        const auto a = static_cast<std::uint64_t>(julianDay + 32044);
+        const std::uint64_t b = (4 * a + 3) / 146097;
+        const std::uint64_t centuryDay = a - 146097 * b / 4;
+        const std::uint64_t d = (4 * centuryDay + 3) / 1461;
+        const std::uint64_t e = centuryDay - 1461 * d / 4;
+        const std::uint64_t m = (5 * e + 2) / 153;
+        day = static_cast<std::int64_t>(e - (153 * m + 2) / 5 + 1);
+        month = static_cast<std::int64_t>(m + 3 - 12 * (m / 10));
+        year = static_cast<std::int64_t>(100 * b + d + m / 10) - 4800;
     } else {
         const std::int64_t cj = julianDay + 32082;
         const std::int64_t d = (4 * cj + 3) / 1461;
@@ -215,8 +216,9 @@ Char* putDate(std::int32_t dayNumber, Char* out)
     }
     // The years of four digits are written here, as the C library would; the others by the C library.
     if (year >= 0 && year <= lastFourDigitYear) {
-        out = putTwoDigits(static_cast<unsigned>(year / hundred), out);
-        out = putTwoDigits(static_cast<unsigned>(year % hundred), out);
+        const auto fourDigits = static_cast<unsigned>(year);
+        out = putTwoDigits(fourDigits / hundred, out);
+        out = putTwoDigits(fourDigits % hundred, out);
         *out++ = '-';
         out = putTwoDigits(static_cast<unsigned>(month), out);
         *out++ = '-';

@@ -393,17 +393,6 @@ std::vector<const AreaPairRecord*> RecordFormatJob::areasAtRecord(const ExportRe
     return areas;
 }
 
-bool RecordFormatJob::isAlwaysSuppressed(const ObjectRecord& object)
-{
-    return object.objectFormat && !object.objectFormat->visible && !object.objectFormat->visibleFormula;
-}
-
-bool RecordFormatJob::isAlwaysSuppressed(const SectionFormatRecord* format)
-{
-    // The first condition formula is that of the format's first value, whether it shows.
-    return format && !format->visible && !format->formulas[0];
-}
-
 void RecordFormatJob::appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns)
 {
     if (isAlwaysSuppressed(section.sectionFormat))
@@ -785,21 +774,6 @@ void RecordFormatJob::leaveArea()
     m_callbacks->endSection(m_callbacks->context);
 }
 
-const SectionFormatRecord* RecordFormatJob::evaluatedFormat(const SectionFormatRecord* format)
-{
-    const SectionFormatRecord* evaluated = nullptr;
-    if (!format || !m_callbacks->getSectionFormatRecord ||
-        m_callbacks->getSectionFormatRecord(m_callbacks->context, format, &evaluated) != ok)
-        return nullptr;
-    return evaluated;
-}
-
-bool RecordFormatJob::isAreaFormatShown(const AreaPairRecord& area)
-{
-    const SectionFormatRecord* evaluated = evaluatedFormat(area.areaFormat);
-    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(area.areaFormat);
-}
-
 namespace {
 /// The condition formula of the shown-without-drill-down mark, in the order of the format's values.
 constexpr std::size_t shownWithoutDrillDownFormula = 7;
@@ -812,27 +786,6 @@ bool RecordFormatJob::isAreaShownWithoutDrillDown(const AreaPairRecord& area)
     // Without the server's answer, only a mark that no formula decides counts.
     const SectionFormatRecord* format = area.areaFormat;
     return !format || format->shownWithoutDrillDown != 0 || format->formulas[shownWithoutDrillDownFormula];
-}
-
-bool RecordFormatJob::isSectionShown(const SectionRecord& section)
-{
-    const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);
-    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
-}
-
-const ObjectFormatRecord* RecordFormatJob::evaluatedFormat(const ObjectRecord& object)
-{
-    const ObjectFormatRecord* evaluated = nullptr;
-    if (!object.objectFormat || !m_callbacks->getObjectFormatRecord ||
-        m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) != ok)
-        return nullptr;
-    return evaluated;
-}
-
-bool RecordFormatJob::isObjectShown(const ObjectRecord& object)
-{
-    const ObjectFormatRecord* evaluated = evaluatedFormat(object);
-    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
 }
 
 bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)

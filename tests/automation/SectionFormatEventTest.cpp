@@ -162,5 +162,40 @@ TEST(SectionFormatEventInAnExport, AHandlerConnectedBetweenRecordsIsCalledFromTh
     EXPECT_EQ(run.sink.files[0], "a\r\nc\r\nd\r\n");
 }
 
+TEST(SectionFormatEventInAnExport, ASectionThatAHandlerHidesAtARecordLeavesItsOwnColumnsEmptyThere)
+{
+    const InstalledProxies proxies;
+    SqliteFixture data("CREATE TABLE items(name TEXT, code TEXT);"
+                       "INSERT INTO items VALUES ('a', 'x1'), ('b', 'x2'), ('c', 'x3');");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDSection& details = report.detail();
+    report.placeField(details, report.column(L"items.name"));
+    // A second details section whose format has no condition: only its handler hides it, at the second record.
+    RDSection& second = report->insertSection(details.createSibling(1));
+    report.placeField(second, report.column(L"items.code"));
+    CMReport::attachTo(*report.document);
+    const ComPtr<ISection> hidden = second.getProxyInterface<ISection>();
+    const auto sink = makeComObject<EventSink<>>();
+    int heard = 0;
+    sink->onEvent = [&](DISPID, DISPPARAMS&) {
+        if (++heard == 2)
+            EXPECT_EQ(hidden->put_Suppress(VARIANT_TRUE), S_OK);
+    };
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(queryInterface<IConnectionPointContainer>(hidden.get())
+                  ->FindConnectionPoint(__uuidof(ISectionEvent), point.put()),
+              S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(sink->identity(), &cookie), S_OK);
+
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    EXPECT_EQ(heard, 3);
+    // The first section still shows at the second record, so its row is there, without the hidden section's value.
+    EXPECT_EQ(run.output, "a,x1\r\nb,\r\nc,x3\r\n");
+    ASSERT_EQ(point->Unadvise(cookie), S_OK);
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -77,6 +77,9 @@ Char* putUnsigned(std::uint64_t value, Char* out)
     return out + (end - at);
 }
 
+template <class Char>
+Char* putNumberInFull(double magnitude, bool negative, Char* out);
+
 /// The number of `hundredths` in full, never in exponent form ("1e+06" for an id of a million), rounded to the
 /// significant digits and with no trailing zeros after the point: 247351.02 hundredths read 2473.5102, and the
 /// average 911.421810815720335 hundredths reads 9.1142181081572. The rounding is done on the hundredths' own
@@ -98,10 +101,12 @@ Char* putNumber(double hundredths, Char* out)
     // The bound fits a signed 64-bit number, whose conversions from and to a double are one instruction each.
     if (const auto whole = magnitude < wholeHundredthsBound ? static_cast<std::int64_t>(magnitude) : 0;
         magnitude < wholeHundredthsBound && static_cast<double>(whole) == magnitude) {
-        const auto cents = static_cast<unsigned>(whole % hundred);
+        // Not negative: divided as an unsigned number, which needs no correction of the sign.
+        const auto magnitudeInHundredths = static_cast<std::uint64_t>(whole);
+        const auto cents = static_cast<unsigned>(magnitudeInHundredths % hundred);
         if (negative)
             *out++ = '-';
-        out = putUnsigned(static_cast<std::uint64_t>(whole / hundred), out);
+        out = putUnsigned(magnitudeInHundredths / hundred, out);
         if (cents != 0) {
             *out++ = '.';
             *out++ = static_cast<Char>(digitPairs[cents * 2]);
@@ -110,6 +115,14 @@ Char* putNumber(double hundredths, Char* out)
         }
         return out;
     }
+    return putNumberInFull(magnitude, negative, out);
+}
+
+/// A number that is not of whole hundredths, by its significant digits. Kept apart from putNumber, whose road of whole
+/// hundredths then needs no room of its own.
+template <class Char>
+[[gnu::noinline]] Char* putNumberInFull(double magnitude, bool negative, Char* out)
+{
     // "d.dddddddddddddde+x": the first digit, the point, the other digits, then the exponent.
     char digits[scientificRoom];
     const auto [end, error] =
@@ -177,20 +190,21 @@ Char* putDate(std::int32_t dayNumber, Char* out)
         return out;
     // The Julian day number of the date, turned into a calendar date (Gregorian or Julian as the day falls).
     const std::int64_t julianDay = dayNumber + julianDayOffset;
-    std::int64_t c = 0;
     std::int64_t year = 0;
     std::int64_t month = 0;
     std::int64_t day = 0;
     if (julianDay >= firstGregorianJulianDay) {
-        const std::int64_t a = julianDay + 32044;
-        const std::int64_t b = (4 * a + 3) / 146097;
-        c = a - 146097 * b / 4;
-        const std::int64_t d = (4 * c + 3) / 1461;
-        const std::int64_t e = c - 1461 * d / 4;
-        const std::int64_t m = (5 * e + 2) / 153;
-        day = e - (153 * m + 2) / 5 + 1;
-        month = m + 3 - 12 * (m / 10);
-        year = 100 * b + d - 4800 + m / 10;
+        // Every step of the Gregorian calendar's road is of numbers that are not negative: divided as unsigned
+        // numbers, which need no correction of the sign.
+        const auto a = static_cast<std::uint64_t>(julianDay + 32044);
+        const std::uint64_t b = (4 * a + 3) / 146097;
+        const std::uint64_t centuryDay = a - 146097 * b / 4;
+        const std::uint64_t d = (4 * centuryDay + 3) / 1461;
+        const std::uint64_t e = centuryDay - 1461 * d / 4;
+        const std::uint64_t m = (5 * e + 2) / 153;
+        day = static_cast<std::int64_t>(e - (153 * m + 2) / 5 + 1);
+        month = static_cast<std::int64_t>(m + 3 - 12 * (m / 10));
+        year = static_cast<std::int64_t>(100 * b + d + m / 10) - 4800;
     } else {
         const std::int64_t cj = julianDay + 32082;
         const std::int64_t d = (4 * cj + 3) / 1461;
@@ -202,8 +216,9 @@ Char* putDate(std::int32_t dayNumber, Char* out)
     }
     // The years of four digits are written here, as the C library would; the others by the C library.
     if (year >= 0 && year <= lastFourDigitYear) {
-        out = putTwoDigits(static_cast<unsigned>(year / hundred), out);
-        out = putTwoDigits(static_cast<unsigned>(year % hundred), out);
+        const auto fourDigits = static_cast<unsigned>(year);
+        out = putTwoDigits(fourDigits / hundred, out);
+        out = putTwoDigits(fourDigits % hundred, out);
         *out++ = '-';
         out = putTwoDigits(static_cast<unsigned>(month), out);
         *out++ = '-';
@@ -233,9 +248,10 @@ Char* putTime(std::int32_t seconds, Char* out)
     return putAscii(parts, out);
 }
 
-/// Writes a value that is not a text at `out`, in the plain form, and gives the place after it.
+/// Writes a value that is not a text at `out`, in the plain form, and gives the place after it. Inlined where it is
+/// called, so that a writer of one type holds that type's case alone.
 template <class Char>
-Char* putPlain(ExportValueType type, const void* value, Char* out)
+[[gnu::always_inline]] inline Char* putPlain(ExportValueType type, const void* value, Char* out)
 {
     double number = 0;
     std::int32_t whole = 0;
@@ -375,17 +391,6 @@ std::vector<const AreaPairRecord*> RecordFormatJob::areasAtRecord(const ExportRe
         add(ExportBandKind::firstReportFooter, 0, 0, false);
     }
     return areas;
-}
-
-bool RecordFormatJob::isAlwaysSuppressed(const ObjectRecord& object)
-{
-    return object.objectFormat && !object.objectFormat->visible && !object.objectFormat->visibleFormula;
-}
-
-bool RecordFormatJob::isAlwaysSuppressed(const SectionFormatRecord* format)
-{
-    // The first condition formula is that of the format's first value, whether it shows.
-    return format && !format->visible && !format->formulas[0];
 }
 
 void RecordFormatJob::appendColumns(const SectionRecord& section, std::vector<RecordColumn>& columns)
@@ -769,21 +774,6 @@ void RecordFormatJob::leaveArea()
     m_callbacks->endSection(m_callbacks->context);
 }
 
-const SectionFormatRecord* RecordFormatJob::evaluatedFormat(const SectionFormatRecord* format)
-{
-    const SectionFormatRecord* evaluated = nullptr;
-    if (!format || !m_callbacks->getSectionFormatRecord ||
-        m_callbacks->getSectionFormatRecord(m_callbacks->context, format, &evaluated) != ok)
-        return nullptr;
-    return evaluated;
-}
-
-bool RecordFormatJob::isAreaFormatShown(const AreaPairRecord& area)
-{
-    const SectionFormatRecord* evaluated = evaluatedFormat(area.areaFormat);
-    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(area.areaFormat);
-}
-
 namespace {
 /// The condition formula of the shown-without-drill-down mark, in the order of the format's values.
 constexpr std::size_t shownWithoutDrillDownFormula = 7;
@@ -796,27 +786,6 @@ bool RecordFormatJob::isAreaShownWithoutDrillDown(const AreaPairRecord& area)
     // Without the server's answer, only a mark that no formula decides counts.
     const SectionFormatRecord* format = area.areaFormat;
     return !format || format->shownWithoutDrillDown != 0 || format->formulas[shownWithoutDrillDownFormula];
-}
-
-bool RecordFormatJob::isSectionShown(const SectionRecord& section)
-{
-    const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);
-    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
-}
-
-const ObjectFormatRecord* RecordFormatJob::evaluatedFormat(const ObjectRecord& object)
-{
-    const ObjectFormatRecord* evaluated = nullptr;
-    if (!object.objectFormat || !m_callbacks->getObjectFormatRecord ||
-        m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) != ok)
-        return nullptr;
-    return evaluated;
-}
-
-bool RecordFormatJob::isObjectShown(const ObjectRecord& object)
-{
-    const ObjectFormatRecord* evaluated = evaluatedFormat(object);
-    return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
 }
 
 bool RecordFormatJob::isAreaShown(const AreaPairRecord& area)

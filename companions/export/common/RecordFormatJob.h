@@ -47,8 +47,15 @@ public:
 
     /// Whether the report suppresses an object, or a section or area by its format, whatever the record: Suppress is
     /// set and no formula decides it.
-    static bool isAlwaysSuppressed(const ObjectRecord& object);
-    static bool isAlwaysSuppressed(const SectionFormatRecord* format);
+    static bool isAlwaysSuppressed(const ObjectRecord& object)
+    {
+        return object.objectFormat && !object.objectFormat->visible && !object.objectFormat->visibleFormula;
+    }
+    static bool isAlwaysSuppressed(const SectionFormatRecord* format)
+    {
+        // The first condition formula is that of the format's first value, whether it shows.
+        return format && !format->visible && !format->formulas[0];
+    }
 
 protected:
     const ReportRecord* report() const { return m_report; }
@@ -76,7 +83,11 @@ protected:
     /// Whether an area that has been entered shows at the current record: the area, and one of its sections.
     bool isAreaShown(const AreaPairRecord& area);
     /// Whether the area alone shows, whatever its sections say.
-    bool isAreaFormatShown(const AreaPairRecord& area);
+    bool isAreaFormatShown(const AreaPairRecord& area)
+    {
+        const SectionFormatRecord* evaluated = evaluatedFormat(area.areaFormat);
+        return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(area.areaFormat);
+    }
     /// Whether an area that has been entered is shown without drill-down at the current record. An area hidden for
     /// drill-down shows only in the view of its group, where the server marks it shown; the pages of the main view
     /// leave it out, and so does a format that lays the report out as they do.
@@ -88,12 +99,37 @@ protected:
         return isAreaFormatShown(area) && isAreaShownWithoutDrillDown(area);
     }
     /// Whether a section, or an object of a section, that has been entered shows at the current record.
-    bool isSectionShown(const SectionRecord& section);
-    bool isObjectShown(const ObjectRecord& object);
+    /// Asked of each section and object of each record: defined here, so that a module's loop over them inlines them.
+    bool isSectionShown(const SectionRecord& section)
+    {
+        const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);
+        return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
+    }
+    bool isObjectShown(const ObjectRecord& object)
+    {
+        const ObjectFormatRecord* evaluated = evaluatedFormat(object);
+        return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
+    }
     /// An object's format evaluated at the current record, or null when the server gives none.
-    const ObjectFormatRecord* evaluatedFormat(const ObjectRecord& object);
+    const ObjectFormatRecord* evaluatedFormat(const ObjectRecord& object)
+    {
+        const ObjectFormatRecord* evaluated = nullptr;
+        if (!object.objectFormat || !m_callbacks->getObjectFormatRecord ||
+            m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) !=
+                static_cast<std::int32_t>(ExportCallbackResult::ok))
+            return nullptr;
+        return evaluated;
+    }
     /// A section or area format evaluated at the current record, or null when the server gives none.
-    const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format);
+    const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format)
+    {
+        const SectionFormatRecord* evaluated = nullptr;
+        if (!format || !m_callbacks->getSectionFormatRecord ||
+            m_callbacks->getSectionFormatRecord(m_callbacks->context, format, &evaluated) !=
+                static_cast<std::int32_t>(ExportCallbackResult::ok))
+            return nullptr;
+        return evaluated;
+    }
 
     /// Whether a section of the area holds a subreport that can be exported where it stands: such an area is entered
     /// one section at a time, so that the sections below a subreport see what it assigned.

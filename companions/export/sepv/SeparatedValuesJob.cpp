@@ -72,6 +72,8 @@ void SeparatedValuesJob::markSpecialCharacters()
         else
             m_specials[first / 64] |= std::uint64_t{1} << (first % 64);
     }
+    for (wchar_t character = 0; character < asciiLimit; ++character)
+        m_copiedAsItIs[character] = character != 0 && !mayNeedQuotes(character) ? 1 : 0;
     // A value written plain (a number, a date, a time, a flag) is made of these characters alone.
     constexpr std::wstring_view plainValueCharacters = L"0123456789-.: TrueFals";
     m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
@@ -150,8 +152,32 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
         if (known == &area)
             return plan;
     std::vector<RecordColumn> columns = columnsOf(area);
-    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area)})
-        .second;
+    std::vector<ColumnKind> kinds = kindsOf(columns);
+    // Whether a section shows, where no condition decides it, is the same all through a record once the area is
+    // entered: the row takes the answer that the area's entry was given.
+    for (std::size_t index = 0; index < columns.size(); ++index)
+        for (std::uint16_t each = 0; area.sections && each < area.sectionCount; ++each)
+            if (const SectionRecord* section = area.sections[each];
+                section && section == columns[index].section &&
+                (!section->sectionFormat || !section->sectionFormat->formulas[0]))
+                kinds[index].keptSection = each;
+    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kinds, holdsSubreports(area), holdsGrids(area)}).second;
+}
+
+bool SeparatedValuesJob::isAreaShownKeepingSections(const AreaPairRecord& area)
+{
+    if (!isAreaFormatShown(area))
+        return false;
+    if (m_sectionsShown.size() != area.sectionCount)
+        m_sectionsShown.resize(area.sectionCount);
+    bool anyShown = area.sectionCount == 0;
+    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
+        const SectionRecord* section = area.sections[index];
+        const bool shown = section && isSectionShown(*section);
+        m_sectionsShown[index] = shown ? 1 : 0;
+        anyShown = anyShown || shown;
+    }
+    return anyShown;
 }
 
 const std::vector<const AreaPairRecord*>& SeparatedValuesJob::detailAreas()
@@ -230,7 +256,7 @@ struct SeparatedValuesJob::ByteRow
     char* limit;
     /// What the texts of ASCII are looked at for, taken once a row.
     const bool shortTextsAsTheyAre;
-    const std::array<std::uint64_t, asciiLimit / 64> specials;
+    const std::uint8_t* const copiedAsItIs;
 
     explicit ByteRow(SeparatedValuesJob& rowJob)
         : job(rowJob),
@@ -238,7 +264,7 @@ struct SeparatedValuesJob::ByteRow
           at(rowJob.outputRoom(0)),
           limit(at + rowJob.outputRoomLeft()),
           shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
-          specials(rowJob.m_specials)
+          copiedAsItIs(rowJob.m_copiedAsItIs.data())
     {}
     [[gnu::always_inline]] char* room(std::size_t count)
     {
@@ -270,14 +296,16 @@ struct SeparatedValuesJob::ByteRow
         constexpr std::size_t shortText = 128;
         if (shortTextsAsTheyAre) {
             char* const out = room(shortText);
+            // The end of the text and a character to look at closely both leave the copy, which the end alone ends.
             for (std::size_t index = 0; index < shortText; ++index) {
                 const auto character = static_cast<std::uint16_t>(value[index]);
-                if (character == 0) {
-                    at = out + index;
-                    return;
-                }
-                if (character >= asciiLimit || (specials[character / 64] >> (character % 64) & 1) != 0)
+                if (character >= asciiLimit || copiedAsItIs[character] == 0) {
+                    if (character == 0) {
+                        at = out + index;
+                        return;
+                    }
                     break;
+                }
                 out[index] = static_cast<char>(character);
             }
         }
@@ -300,19 +328,20 @@ struct SeparatedValuesJob::ByteRow
 };
 
 ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
-                                          const std::vector<ColumnKind>& kinds)
+                                          const std::vector<ColumnKind>& kinds, const std::vector<char>* keptShown)
 {
     if (m_rowsInBytes) {
         ByteRow row(*this);
-        return writeRowTo(columns, kinds, row);
+        return writeRowTo(columns, kinds, keptShown, row);
     }
     WideRow row(*this);
-    return writeRowTo(columns, kinds, row);
+    return writeRowTo(columns, kinds, keptShown, row);
 }
 
 template <class Row>
 ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns,
-                                            const std::vector<ColumnKind>& kinds, Row& row)
+                                            const std::vector<ColumnKind>& kinds, const std::vector<char>* keptShown,
+                                            Row& row)
 {
     std::wstring& value = m_value;
     const auto failed = [&row](ExportResult result) {
@@ -327,7 +356,9 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
         const ColumnKind& kind = kinds[index];
         if (column.section != section) {
             section = column.section;
-            sectionShown = !section || isSectionShown(*section);
+            sectionShown = !section || (keptShown && kind.keptSection >= 0
+                                            ? (*keptShown)[static_cast<std::size_t>(kind.keptSection)] != 0
+                                            : isSectionShown(*section));
         }
         if (index > 0)
             row.separator();
@@ -406,9 +437,9 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShown(area)) {
+        if (isAreaShownKeepingSections(area)) {
             if (!plan.columns.empty())
-                result = writeRow(plan.columns, plan.kinds);
+                result = writeRow(plan.columns, plan.kinds, &m_sectionsShown);
             if (result == ExportResult::ok && plan.holdsGrids)
                 result = writeGrids(area);
         }
@@ -459,8 +490,8 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
     ExportResult result = ExportResult::ok;
     const AreaPlan& plan = planOf(area);
     if (m_rowsOfSummaries)
-        if (!plan.columns.empty() && isAreaShown(area))
-            result = writeRow(plan.columns, plan.kinds);
+        if (!plan.columns.empty() && isAreaShownKeepingSections(area))
+            result = writeRow(plan.columns, plan.kinds, &m_sectionsShown);
     // A cross-tab is written where the report shows it, whichever areas give the rows.
     if (result == ExportResult::ok && plan.holdsGrids && isAreaShown(area))
         result = writeGrids(area);

@@ -17,6 +17,8 @@
 //     RETURN_IF_ERROR(dataSource.readRecord(number, buffer, nullptr, false, DSDataSourceBase::noRecord, true));
 #pragma once
 
+#include "fields/values/ValueBytes.h"
+#include "formula/runtime/FLCode.h"
 #include "records/bursting/DSBurstingRecordFilter.h"
 #include "records/buffers/RecordBufferSource.h"
 #include "records/manager/DSPerformanceCategory.h"
@@ -441,6 +443,11 @@ private:
         const DSFieldSlotItem* item;
         RDFormulaFieldDefinition* formula;
         const DSFieldSlot* place;
+        /// Of a formula whose code gives the same value at every record whose null tests succeed, as they do at each
+        /// fetched row: the code, its constant and the value that an evaluation of it stored, copied to the next rows.
+        const FLCode* sameCode = nullptr;
+        FLValue sameResult;
+        ValueBytes sameValue;
     };
     std::vector<ReadingFormula> m_readingFormulas;
     /// What m_readingFormulas were found for: the report state and its layout's number.

@@ -420,11 +420,26 @@ Status DSDataSource::evaluatePreSelectionFormulas()
         if (each.item->getField() != each.formula) {
             each.formula = dynamic_cast<RDFormulaFieldDefinition*>(each.item->getField());
             each.place = each.formula ? state->findFieldSlot(*each.formula) : nullptr;
+            each.sameCode = nullptr;
         }
         if (!each.formula || each.item->getEvaluationTime() != EvaluationTime::whileReadingRecords)
             continue;
+        // A fetched row holds each of its fields or its null: a null test of it cannot fail, and a formula that only
+        // chooses by such tests between one constant and itself gives the value that it gave at the row before.
+        const FLCode* code = m_currentRecordIsFetchedRow ? each.formula->getCode() : nullptr;
+        const FLValue* same = code ? code->sameResultForEveryRecord() : nullptr;
+        if (same && code == each.sameCode && *same == each.sameResult) {
+            RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.sameValue));
+            continue;
+        }
+        each.sameCode = nullptr;
         if (const Status status = each.formula->evaluate(m_window.get()); failed(status))
             return reportError(DataSourceError::preSelectionFormulas, status);
+        if (same) {
+            each.sameCode = code;
+            each.sameResult = *same;
+            each.sameValue = each.formula->resultBuffer();
+        }
         RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.formula->resultBuffer()));
     }
     return Status::ok;
@@ -442,7 +457,8 @@ void DSDataSource::findReadingFormulas(const DSReportState& state)
     m_readingFormulas.clear();
     for (const auto& item : items) {
         auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(item->getField());
-        m_readingFormulas.push_back({item.get(), formula, formula ? state.findFieldSlot(*formula) : nullptr});
+        m_readingFormulas.push_back(
+            {.item = item.get(), .formula = formula, .place = formula ? state.findFieldSlot(*formula) : nullptr});
     }
     m_readingFormulasState = &state;
     m_readingFormulasLayout = layout;

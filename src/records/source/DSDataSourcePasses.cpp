@@ -414,7 +414,8 @@ Status DSDataSource::evaluatePreSelectionFormulas()
     const DSReportState* state = getReportState();
     if (!state)
         return Status::ok;
-    findReadingFormulas(*state);
+    if (!m_readingFormulasHeld)
+        findReadingFormulas(*state);
     for (ReadingFormula& each : m_readingFormulas) {
         // An item that has come to hold another field since the layout was laid out is taken as it is now.
         if (each.item->getField() != each.formula) {
@@ -481,6 +482,19 @@ Status DSDataSource::evaluateRecordSelection(bool& passes)
     if (const Status status = evaluateSelectionFormula(layout.getViewTimeSelection(), passes); failed(status))
         return reportError(DataSourceError::recordSelection, status);
     return Status::ok;
+}
+
+bool DSDataSource::hasRecordFilterItems() const
+{
+    const DSRecordLayout* layout = getRecordLayout();
+    if (!layout)
+        return false;
+    const LevelRange range = layout->getLevelRange();
+    return std::ranges::any_of(layout->groupAreaPairs(), [&](const RDGroupAreaPair* group) {
+        const auto level = static_cast<std::uint16_t>(group->getGroupLevel());
+        const RDGroupOptions& options = group->getGroupOptions();
+        return level >= range.first && level <= range.last && options.discardsOthers() && options.getOrderFormula();
+    });
 }
 
 Status DSDataSource::applyRecordFilterItems(bool& passes)
@@ -727,6 +741,14 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     std::optional<DSTimingScope> timing;
     if (DSTimingStatistics* statistics = getManager() ? getManager()->getTimingStatistics() : nullptr)
         timing.emplace(*statistics, TimingCategory::firstPass);
+    // What the loop would ask of every record and only the report's analysis changes, which comes before a reading and
+    // not within it: whether the database is deferred, which formulas are read, and whether a group discards records.
+    const bool deferred = isDatabaseDeferred();
+    const bool filtersRecords = !deferred && !m_previousSavedRecords && hasRecordFilterItems();
+    if (const DSReportState* state = getReportState()) {
+        findReadingFormulas(*state);
+        m_readingFormulasHeld = m_readingFormulasLayout != 0;
+    }
     while (!m_poll.cancelled && !m_poll.halted && !m_state.endOfData) {
         if (m_state.stopAtCount && m_counters.recordsRead == m_counters.stopCount) {
             m_state.endOfData = true;
@@ -742,10 +764,10 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         bool passes = true;
         if (status = evaluatePreSelectionFormulas(); failed(status))
             break;
-        if (!isDatabaseDeferred()) {
+        if (!deferred) {
             if (status = evaluateRecordSelection(passes); failed(status))
                 break;
-            if (!m_previousSavedRecords)
+            if (filtersRecords)
                 if (status = applyRecordFilterItems(passes); failed(status))
                     break;
         }
@@ -774,6 +796,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
     }
 
+    m_readingFormulasHeld = false;
     timing.reset();
     if (m_state.endOfData)
         reportReadingProgress(sink, true);

@@ -65,6 +65,41 @@ void describeOperator(const FLOpcodeInfo& info, FLStraightStep& step)
     }
 }
 
+/// The constant that straight steps leave whatever the record, where each of their null tests is taken at once by a
+/// choice and each choice takes a null test, and all that they push besides is that constant: the value left is one
+/// of the pushes, and they are all the same.
+std::optional<FLValue> findSameResult(const std::vector<FLStraightStep>& steps)
+{
+    const FLValue* constant = nullptr;
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        const FLStraightStep& step = steps[index];
+        switch (step.kind) {
+        case FLStraightKind::pushConstant:
+            if (constant && !(*constant == step.constant))
+                return std::nullopt;
+            constant = &step.constant;
+            break;
+        case FLStraightKind::testNull:
+            if (index + 1 == steps.size() || steps[index + 1].kind != FLStraightKind::jumpIfFalse)
+                return std::nullopt;
+            break;
+        case FLStraightKind::jumpIfFalse:
+            if (index == 0 || steps[index - 1].kind != FLStraightKind::testNull ||
+                !step.rightTypes.contains(FormulaType::boolean))
+                return std::nullopt;
+            break;
+        case FLStraightKind::jump: break;
+        default: return std::nullopt;
+        }
+    }
+    // A choice that a jump leads to would take what the jump's road pushed, not its null test.
+    for (const FLStraightStep& step : steps)
+        if ((step.kind == FLStraightKind::jump || step.kind == FLStraightKind::jumpIfFalse) &&
+            step.target < steps.size() && steps[step.target].kind == FLStraightKind::jumpIfFalse)
+            return std::nullopt;
+    return constant ? std::optional<FLValue>(*constant) : std::nullopt;
+}
+
 } // namespace
 
 FormulaTypeSet acceptedOperandTypes(FormulaTypeSet types)
@@ -80,9 +115,17 @@ FormulaTypeSet acceptedOperandTypes(FormulaTypeSet types)
 
 const std::vector<FLStraightStep>* FLCode::straightSteps() const
 {
-    if (m_shape == Shape::unknown)
+    if (m_shape == Shape::unknown) {
         m_shape = findStraightSteps() ? Shape::straight : Shape::other;
+        if (m_shape == Shape::straight)
+            m_sameResult = findSameResult(m_straightSteps);
+    }
     return m_shape == Shape::straight ? &m_straightSteps : nullptr;
+}
+
+const FLValue* FLCode::sameResultForEveryRecord() const
+{
+    return straightSteps() && m_sameResult ? &*m_sameResult : nullptr;
 }
 
 bool FLCode::findStraightSteps() const

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace zentyr {
@@ -101,6 +102,10 @@ public:
     /// jumping forward, to leave one value: no loop, variable, other function, alert or other record. Null for any
     /// other code. Worked out when first asked.
     const std::vector<FLStraightStep>* straightSteps() const;
+    /// Of straight steps that only choose, by null tests of fields, between pushes of one and the same constant (the
+    /// order formula of a group without named groups, `if IsNull ({field}) then 2 else 2`), or push a constant alone:
+    /// that constant, which every run whose null tests succeed leaves, whatever the record. Null for any other code.
+    const FLValue* sameResultForEveryRecord() const;
 
     /// The places that runs of the code found its fields' values in are no part of it.
     bool operator==(const FLCode& other) const
@@ -124,6 +129,7 @@ private:
     bool findStraightSteps() const;
     mutable Shape m_shape = Shape::unknown;
     mutable std::vector<FLStraightStep> m_straightSteps;
+    mutable std::optional<FLValue> m_sameResult;
 };
 
 /// The operands of `callFunction`.

@@ -17,6 +17,8 @@
 //     RETURN_IF_ERROR(dataSource.readRecord(number, buffer, nullptr, false, DSDataSourceBase::noRecord, true));
 #pragma once
 
+#include "fields/values/ValueBytes.h"
+#include "formula/runtime/FLCode.h"
 #include "records/bursting/DSBurstingRecordFilter.h"
 #include "records/buffers/RecordBufferSource.h"
 #include "records/manager/DSPerformanceCategory.h"
@@ -134,6 +136,8 @@ public:
     Status evaluateRecordSelection(bool& passes);
     /// Drops the current record when a group in specified order that discards the others has no named group for it.
     Status applyRecordFilterItems(bool& passes);
+    /// Whether a group of the layout's levels discards the records of no named group, as applyRecordFilterItems asks.
+    bool hasRecordFilterItems() const;
     /// The group selection, evaluated through the own window showing the records of `window`, with `previous` and
     /// `next` in place of its neighbours where they are given.
     Status evaluateWithWindow(const DSRecordWindow& window, bool& passes, DSRecordBuffer* previous = nullptr,
@@ -441,11 +445,18 @@ private:
         const DSFieldSlotItem* item;
         RDFormulaFieldDefinition* formula;
         const DSFieldSlot* place;
+        /// Of a formula whose code gives the same value at every record whose null tests succeed, as they do at each
+        /// fetched row: the code, its constant and the value that an evaluation of it stored, copied to the next rows.
+        const FLCode* sameCode = nullptr;
+        FLValue sameResult;
+        ValueBytes sameValue;
     };
     std::vector<ReadingFormula> m_readingFormulas;
     /// What m_readingFormulas were found for: the report state and its layout's number.
     const DSReportState* m_readingFormulasState = nullptr;
     std::uint32_t m_readingFormulasLayout = 0;
+    /// Set while a first pass holds m_readingFormulas as found at its start, for a state that numbers its layout.
+    bool m_readingFormulasHeld = false;
 };
 
 /// Whether the database can be reached now, to read records again from it: its connections are opened.

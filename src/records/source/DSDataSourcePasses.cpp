@@ -414,17 +414,33 @@ Status DSDataSource::evaluatePreSelectionFormulas()
     const DSReportState* state = getReportState();
     if (!state)
         return Status::ok;
-    findReadingFormulas(*state);
+    if (!m_readingFormulasHeld)
+        findReadingFormulas(*state);
     for (ReadingFormula& each : m_readingFormulas) {
         // An item that has come to hold another field since the layout was laid out is taken as it is now.
         if (each.item->getField() != each.formula) {
             each.formula = dynamic_cast<RDFormulaFieldDefinition*>(each.item->getField());
             each.place = each.formula ? state->findFieldSlot(*each.formula) : nullptr;
+            each.sameCode = nullptr;
         }
         if (!each.formula || each.item->getEvaluationTime() != EvaluationTime::whileReadingRecords)
             continue;
+        // A fetched row holds each of its fields or its null: a null test of it cannot fail, and a formula that only
+        // chooses by such tests between one constant and itself gives the value that it gave at the row before.
+        const FLCode* code = m_currentRecordIsFetchedRow ? each.formula->getCode() : nullptr;
+        const FLValue* same = code ? code->sameResultForEveryRecord() : nullptr;
+        if (same && code == each.sameCode && *same == each.sameResult) {
+            RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.sameValue));
+            continue;
+        }
+        each.sameCode = nullptr;
         if (const Status status = each.formula->evaluate(m_window.get()); failed(status))
             return reportError(DataSourceError::preSelectionFormulas, status);
+        if (same) {
+            each.sameCode = code;
+            each.sameResult = *same;
+            each.sameValue = each.formula->resultBuffer();
+        }
         RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.formula->resultBuffer()));
     }
     return Status::ok;
@@ -442,7 +458,8 @@ void DSDataSource::findReadingFormulas(const DSReportState& state)
     m_readingFormulas.clear();
     for (const auto& item : items) {
         auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(item->getField());
-        m_readingFormulas.push_back({item.get(), formula, formula ? state.findFieldSlot(*formula) : nullptr});
+        m_readingFormulas.push_back(
+            {.item = item.get(), .formula = formula, .place = formula ? state.findFieldSlot(*formula) : nullptr});
     }
     m_readingFormulasState = &state;
     m_readingFormulasLayout = layout;
@@ -465,6 +482,19 @@ Status DSDataSource::evaluateRecordSelection(bool& passes)
     if (const Status status = evaluateSelectionFormula(layout.getViewTimeSelection(), passes); failed(status))
         return reportError(DataSourceError::recordSelection, status);
     return Status::ok;
+}
+
+bool DSDataSource::hasRecordFilterItems() const
+{
+    const DSRecordLayout* layout = getRecordLayout();
+    if (!layout)
+        return false;
+    const LevelRange range = layout->getLevelRange();
+    return std::ranges::any_of(layout->groupAreaPairs(), [&](const RDGroupAreaPair* group) {
+        const auto level = static_cast<std::uint16_t>(group->getGroupLevel());
+        const RDGroupOptions& options = group->getGroupOptions();
+        return level >= range.first && level <= range.last && options.discardsOthers() && options.getOrderFormula();
+    });
 }
 
 Status DSDataSource::applyRecordFilterItems(bool& passes)
@@ -711,6 +741,14 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     std::optional<DSTimingScope> timing;
     if (DSTimingStatistics* statistics = getManager() ? getManager()->getTimingStatistics() : nullptr)
         timing.emplace(*statistics, TimingCategory::firstPass);
+    // What the loop would ask of every record and only the report's analysis changes, which comes before a reading and
+    // not within it: whether the database is deferred, which formulas are read, and whether a group discards records.
+    const bool deferred = isDatabaseDeferred();
+    const bool filtersRecords = !deferred && !m_previousSavedRecords && hasRecordFilterItems();
+    if (const DSReportState* state = getReportState()) {
+        findReadingFormulas(*state);
+        m_readingFormulasHeld = m_readingFormulasLayout != 0;
+    }
     while (!m_poll.cancelled && !m_poll.halted && !m_state.endOfData) {
         if (m_state.stopAtCount && m_counters.recordsRead == m_counters.stopCount) {
             m_state.endOfData = true;
@@ -726,10 +764,10 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         bool passes = true;
         if (status = evaluatePreSelectionFormulas(); failed(status))
             break;
-        if (!isDatabaseDeferred()) {
+        if (!deferred) {
             if (status = evaluateRecordSelection(passes); failed(status))
                 break;
-            if (!m_previousSavedRecords)
+            if (filtersRecords)
                 if (status = applyRecordFilterItems(passes); failed(status))
                     break;
         }
@@ -758,6 +796,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
     }
 
+    m_readingFormulasHeld = false;
     timing.reset();
     if (m_state.endOfData)
         reportReadingProgress(sink, true);

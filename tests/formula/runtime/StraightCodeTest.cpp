@@ -119,6 +119,49 @@ TEST_F(StraightCode, OnlyFieldsConstantsAndOperatorsOfAFixedSizeRunStraight)
     }
 }
 
+TEST_F(StraightCode, OnlyChoicesByNullTestsBetweenOneConstantGiveOneValueForEveryRecord)
+{
+    FLValue two;
+    two.setNumber(2);
+    FLValue yes;
+    yes.setBoolean(true);
+    const std::pair<const wchar_t*, const FLValue*> cases[] = {
+        {L"if IsNull ({Orders.Customer})\r\nthen 2\r\nelse 2", &two},
+        {L"2", &two},
+        {L"if IsNull ({Orders.Customer}) then 2 else if IsNull ({Orders.Amount}) then 2 else 2", &two},
+        {L"if IsNull ({Orders.Customer}) then true else true", &yes},
+        {L"if IsNull ({Orders.Customer}) then 2 else 2 + 0", &two}, // folded when compiled
+        {L"if IsNull ({Orders.Customer}) then 2 else 3", nullptr},
+        {L"if IsNull ({Orders.Customer}) then 2 else if IsNull ({Orders.Amount}) then 3 else 2", nullptr},
+        {L"if {Orders.Paid} then 2 else 2", nullptr},
+        {L"IsNull ({Orders.Customer})", nullptr},
+        {L"if IsNull ({Orders.Customer}) or IsNull ({Orders.Amount}) then 2 else 2", nullptr},
+        {L"if IsNull ({Orders.Customer}) then 2 else {Orders.Amount}", nullptr},
+        {L"{Orders.Amount}", nullptr},
+    };
+    for (const auto& [text, expected] : cases) {
+        RDFormulaFieldDefinition& field = compiled(text);
+        ASSERT_TRUE(field.getCode()) << text;
+        const FLValue* same = field.getCode()->sameResultForEveryRecord();
+        if (!expected) {
+            EXPECT_EQ(same, nullptr) << text;
+            continue;
+        }
+        ASSERT_NE(same, nullptr) << text;
+        EXPECT_EQ(*same, *expected) << text;
+        // What the evaluator gives, with the field null and not.
+        for (const bool isNull : {true, false}) {
+            if (!isNull)
+                record[&column(L"Customer")] = bytesOf(std::int32_t{0}); // the empty text
+            ASSERT_OK(field.evaluate(nullptr));
+            FLValue value;
+            ASSERT_TRUE(value.setFieldValue(field.getValueType(), field.resultBuffer().get()));
+            EXPECT_EQ(value, *same) << text;
+        }
+        record.clear();
+    }
+}
+
 /// Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.
 /// Some random texts mix numbers and currency amounts and do not compile, and how many do is a matter of chance: the
 /// rounds go on until enough have compiled. The draws are 32-bit, so that a seed gives the same cases on both word

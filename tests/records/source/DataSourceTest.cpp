@@ -520,6 +520,39 @@ private:
     mutable std::uint32_t m_now = 1000;
 };
 
+// A formula that chooses by null tests between one constant and itself has that value at every record, null or not,
+// beside one whose choices differ; the value follows the formula's new text at the next reading.
+TEST(DataSource, StoresAFormulaOfOneValueWhateverTheRecordAtEveryRecord)
+{
+    ReportOverOrders orders(manyOrders(300) + " UPDATE orders SET customer = NULL WHERE id % 5 = 0;");
+    RDFormulaFieldDefinition& same = orders.report.addFormula(L"Same", L"if IsNull ({orders.customer}) then 2 else 2");
+    RDFormulaFieldDefinition& differs =
+        orders.report.addFormula(L"Differs", L"if IsNull ({orders.customer}) then 2 else 3");
+    orders.report.placeField(orders.report.detail(), same);
+    orders.report.placeField(orders.report.detail(), differs);
+    orders.select(L"{@Same} > 0 and {@Differs} > 0"); // computed while reading, and kept with the records
+    const auto valuesOf = [&](RDFieldDefinition& field) {
+        std::vector<double> values;
+        for (const std::optional<double>& value : ReportOverOrders::collect(*orders.dataSource, field, numberOf))
+            values.push_back(value.value_or(-1));
+        return values;
+    };
+    DSDataSource& dataSource = orders.run();
+    ASSERT_TRUE(dataSource.isComplete());
+    EXPECT_EQ(valuesOf(same), std::vector<double>(300, 200));
+    EXPECT_EQ(valuesOf(differs),
+              orders.data.numbers("SELECT CASE WHEN customer IS NULL THEN 200 ELSE 300 END FROM orders ORDER BY id"));
+
+    orders.report->setFormulaText(same, L"if IsNull ({orders.customer}) then 5 else 5", FormulaSyntax::zentyrScript);
+    orders.select(L"{@Same} = 5 and {@Differs} > 0");
+    dataSource.invalidate(true); // read from the database again, not recycled
+    ASSERT_TRUE(orders.run().isComplete());
+    EXPECT_EQ(dataSource.counters().recordsFetched, 300u);
+    EXPECT_EQ(valuesOf(same), std::vector<double>(300, 500));
+    EXPECT_EQ(valuesOf(differs),
+              orders.data.numbers("SELECT CASE WHEN customer IS NULL THEN 200 ELSE 300 END FROM orders ORDER BY id"));
+}
+
 TEST(DataSource, NamesWhatARecyclingPassDoesAgainInItsProgress)
 {
     ReportOverOrders orders(manyOrders(60));

@@ -172,7 +172,7 @@ CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, b
         return CallbackResult::badArgument;
     DSExportFormatLibrary& module = m_scope.sink().formatLibrary();
     const std::vector<RDSection*>& sections =
-        module.getVersion() < areaPairModuleVersion
+        m_scope.moduleVersion() < areaPairModuleVersion
             ? static_cast<const BandRecordData*>(static_cast<const BandRecord*>(bandOrAreaPair))->sectionList
             : static_cast<const AreaPairRecordData*>(static_cast<const AreaPairRecord*>(bandOrAreaPair))->sectionList;
     if (failed(window->setPageNumber(module.getPageN(m_scope.job()))))

@@ -42,6 +42,24 @@ std::int32_t recordRow(void* context, Work work)
     });
 }
 
+/// A row whose most frequent answer is one that the engine keeps for the record or the run: `kept` hands it out, or
+/// says that it cannot, without recording a failure or raising anything, so that the answer needs none of the
+/// guard's readings; every other question takes the row as recordRow answers it.
+template <class Kept, class Work>
+std::int32_t keptOrRecordRow(void* context, Kept kept, Work work)
+{
+    if (context) {
+        auto& engine = *static_cast<DSExportEngine*>(context);
+        try {
+            if (engine.answersRecordRows() && kept(engine))
+                return static_cast<std::int32_t>(CallbackResult::ok);
+        } catch (const std::bad_alloc&) {
+            // The whole row answers, and records the failure should it fail too.
+        }
+    }
+    return recordRow(context, work);
+}
+
 std::int32_t __stdcall beginSections(void* context, const void* record, std::int32_t evaluate)
 {
     return recordRow(context,
@@ -122,8 +140,9 @@ std::int32_t __stdcall getFieldText(void* context, const FieldObjectRecord* fiel
 std::int32_t __stdcall getFieldValue(void* context, const FieldObjectRecord* field, const void** value,
                                      std::int32_t* duplicate)
 {
-    return recordRow(context,
-                     [&](DSExportEngine& engine) { return engine.values().getFieldValue(field, value, duplicate); });
+    return keptOrRecordRow(
+        context, [&](DSExportEngine& engine) { return engine.values().answerPlanned(field, value, duplicate); },
+        [&](DSExportEngine& engine) { return engine.values().getFieldValueAnyWay(field, value, duplicate); });
 }
 
 std::int32_t __stdcall formatFieldValue(void* context, const FieldObjectRecord* field, std::int32_t apply, std::int32_t,
@@ -195,9 +214,9 @@ std::int32_t __stdcall getFieldFormatRecordForValue(void* context, const FieldFo
 std::int32_t __stdcall getObjectFormatRecord(void* context, const ObjectFormatRecord* format,
                                              const ObjectFormatRecord** evaluated)
 {
-    return recordRow(context, [&](DSExportEngine& engine) {
-        return engine.formats().getObjectFormatRecord(format, evaluated, nullptr);
-    });
+    return keptOrRecordRow(
+        context, [&](DSExportEngine& engine) { return engine.formats().answerKept(format, evaluated); },
+        [&](DSExportEngine& engine) { return engine.formats().getObjectFormatRecord(format, evaluated, nullptr); });
 }
 
 std::int32_t __stdcall getObjectFormatRecordForValue(void* context, const ObjectFormatRecord* format,
@@ -211,8 +230,9 @@ std::int32_t __stdcall getObjectFormatRecordForValue(void* context, const Object
 std::int32_t __stdcall getSectionFormatRecord(void* context, const SectionFormatRecord* format,
                                               const SectionFormatRecord** evaluated)
 {
-    return recordRow(
-        context, [&](DSExportEngine& engine) { return engine.formats().getSectionFormatRecord(format, evaluated); });
+    return keptOrRecordRow(
+        context, [&](DSExportEngine& engine) { return engine.formats().answerKept(format, evaluated); },
+        [&](DSExportEngine& engine) { return engine.formats().getSectionFormatRecord(format, evaluated); });
 }
 
 std::int32_t __stdcall exportSubreport(void* context, const SubreportRecord* subreport, ExportJob job)

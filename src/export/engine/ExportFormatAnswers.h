@@ -46,29 +46,38 @@ public:
     CallbackResult getObjectFormatRecord(const ObjectFormatRecord* format, const ObjectFormatRecord** evaluated,
                                          const void* value)
     {
-        // The format that the module asks about next in the order of the record before is most often one kept.
-        if (format && evaluated && format->size >= sizeof(ObjectFormatRecord) && keepsAnswers())
-            if (const auto* entry =
-                    m_keptObjectFormats.atNext(static_cast<const ObjectFormatRecordData*>(format)->object);
-                entry && entry->kept) {
-                *evaluated = &entry->record;
-                return CallbackResult::ok;
-            }
-        return objectFormatRecordAnyWay(format, evaluated, value);
+        return answerKept(format, evaluated) ? CallbackResult::ok : objectFormatRecordAnyWay(format, evaluated, value);
     }
     /// A section's options, or an area's when the record names no section; shown from the scope's group level.
     CallbackResult getSectionFormatRecord(const SectionFormatRecord* format, const SectionFormatRecord** evaluated)
     {
-        if (format && evaluated && format->size >= sizeof(SectionFormatRecord) && keepsAnswers()) {
-            const auto& data = *static_cast<const SectionFormatRecordData*>(format);
-            if (const auto* entry = m_keptSectionFormats.atNext(data.section ? static_cast<const void*>(data.section)
-                                                                             : static_cast<const void*>(data.area));
-                entry && entry->kept) {
-                *evaluated = &entry->record;
-                return CallbackResult::ok;
-            }
-        }
-        return sectionFormatRecordAnyWay(format, evaluated);
+        return answerKept(format, evaluated) ? CallbackResult::ok : sectionFormatRecordAnyWay(format, evaluated);
+    }
+    /// The kept answer of an object's format, handed out when it is the one that the module asks about next in the
+    /// order of the record before, as it most often is; false where getObjectFormatRecord must answer. It fails
+    /// nothing and raises nothing.
+    bool answerKept(const ObjectFormatRecord* format, const ObjectFormatRecord** evaluated)
+    {
+        if (!format || !evaluated || format->size < sizeof(ObjectFormatRecord) || !keepsAnswers())
+            return false;
+        const auto* entry = m_keptObjectFormats.atNext(static_cast<const ObjectFormatRecordData*>(format)->object);
+        if (!entry || !entry->kept)
+            return false;
+        *evaluated = &entry->record;
+        return true;
+    }
+    /// The same for a section's or an area's format.
+    bool answerKept(const SectionFormatRecord* format, const SectionFormatRecord** evaluated)
+    {
+        if (!format || !evaluated || format->size < sizeof(SectionFormatRecord) || !keepsAnswers())
+            return false;
+        const auto& data = *static_cast<const SectionFormatRecordData*>(format);
+        const auto* entry = m_keptSectionFormats.atNext(data.section ? static_cast<const void*>(data.section)
+                                                                     : static_cast<const void*>(data.area));
+        if (!entry || !entry->kept)
+            return false;
+        *evaluated = &entry->record;
+        return true;
     }
 
 private:

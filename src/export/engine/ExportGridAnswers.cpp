@@ -82,7 +82,7 @@ bool ExportGridAnswers::needPagesFirst() const
 Status ExportGridAnswers::handOutGridsAtRecord(bool groupsEnd) const
 {
     const RDReportDefinition* report = m_scope.document().getReportDefinition();
-    if (m_scope.sink().formatLibrary().getVersion() >= areaPairModuleVersion || !groupsEnd || !report)
+    if (!groupsEnd || m_scope.moduleVersion() >= areaPairModuleVersion || !report)
         return Status::ok;
     for (const RDGridObject* grid : report->gridObjects().grids()) {
         RefPtr<DSValueGrid> values;

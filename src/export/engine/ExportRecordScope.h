@@ -13,6 +13,7 @@
 //         return CallbackResult::badArgument;
 #pragma once
 
+#include "export/DSExportFormatLibrary.h"
 #include "export/engine/DSExportEngineSink.h"
 #include "framework/Handles.h"
 #include "interfaces/ExportModule.h"
@@ -55,6 +56,15 @@ public:
     /// The group level from which the export shows the report's groups.
     std::uint16_t groupLevel() const { return m_groupLevel; }
 
+    /// The interface version of the sink's format module, asked of it once it has answered: a module loaded for a
+    /// job keeps its version, and the record callbacks ask for it at every record.
+    std::uint16_t moduleVersion() const
+    {
+        if (m_moduleVersion == 0)
+            m_moduleVersion = m_sink.formatLibrary().getVersion();
+        return m_moduleVersion;
+    }
+
     /// The window over the data source's records; null until the job starts.
     DSRecordWindow* window() const { return m_window.get(); }
     void setWindow(RefPtr<DSRecordWindow> window) { m_window = std::move(window); }
@@ -69,6 +79,8 @@ private:
     DSDataSourceBase& m_dataSource;
     const CSObject* m_viewContext;
     std::uint16_t m_groupLevel;
+    /// 0 until the module has answered.
+    mutable std::uint16_t m_moduleVersion = 0;
     RefPtr<DSRecordWindow> m_window;
     DcHandle m_memoryContext;
 };

@@ -49,8 +49,12 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
     // those it names.
     if (const DSReportState* state = m_scope.dataSource().getReportState())
         RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, window));
-    RefPtr<const RDSectionOptionsInstance> options;
-    RETURN_IF_ERROR(section.getSectionOptions().evaluateConditions(&window, options));
+    // The section's conditions run for what their formulas do; options without any are the design's, and no
+    // evaluation of them does anything.
+    if (const RDSectionOptions& design = section.getSectionOptions(); design.hasCompiledConditions()) {
+        RefPtr<const RDSectionOptionsInstance> options;
+        RETURN_IF_ERROR(design.evaluateConditions(&window, options));
+    }
     // Reading the values of the section's fields runs the formulas that are evaluated while printing, the summaries
     // and the running totals. A value that the record keeps runs nothing, whether it lies in the record's blocks or
     // comes with more (a long text beside the record, the default of a null): it is left to the module's own reading,
@@ -159,7 +163,7 @@ FormatSectionAnswer ExportSectionTracker::formatAnswerOf(const RDSection& sectio
 CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, bool evaluate)
 {
     DSRecordWindow* window = m_scope.window();
-    if (!window || !bandOrAreaPair || !m_pushedCounts.empty())
+    if (!window || !bandOrAreaPair || m_inSections)
         return CallbackResult::badArgument;
     // Bands and area pairs have the same size: the module's version says which model it was given.
     std::uint16_t size = 0;
@@ -168,7 +172,7 @@ CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, b
         return CallbackResult::badArgument;
     DSExportFormatLibrary& module = m_scope.sink().formatLibrary();
     const std::vector<RDSection*>& sections =
-        module.getVersion() < areaPairModuleVersion
+        m_scope.moduleVersion() < areaPairModuleVersion
             ? static_cast<const BandRecordData*>(static_cast<const BandRecord*>(bandOrAreaPair))->sectionList
             : static_cast<const AreaPairRecordData*>(static_cast<const AreaPairRecord*>(bandOrAreaPair))->sectionList;
     if (failed(window->setPageNumber(module.getPageN(m_scope.job()))))
@@ -179,16 +183,16 @@ CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, b
                 return CallbackResult::failed;
     for (RDSection* section : sections)
         raiseFormatEvent(*section);
-    m_sectionStack.assign(sections.begin(), sections.end());
-    if (!m_sectionStack.empty() && !isDetailsSection(m_sectionStack.front()) && !m_detailsEnded)
+    m_entered = sections;
+    if (!m_entered.empty() && !isDetailsSection(m_entered.front()) && !m_detailsEnded)
         m_outsideDetails = true;
-    m_pushedCounts.push_back(static_cast<std::uint16_t>(m_sectionStack.size()));
+    m_inSections = true;
     return CallbackResult::ok;
 }
 
 CallbackResult ExportSectionTracker::beginSection(const SectionRecord* section, bool evaluate)
 {
-    if (!m_scope.window() || !section || section->size < sizeof(SectionRecord) || !m_pushedCounts.empty())
+    if (!m_scope.window() || !section || section->size < sizeof(SectionRecord) || m_inSections)
         return CallbackResult::badArgument;
     RDSection* definition = static_cast<const SectionRecordData*>(section)->section;
     if (!definition)
@@ -204,10 +208,11 @@ CallbackResult ExportSectionTracker::beginSection(const SectionRecord* section, 
             return CallbackResult::failed;
     }
     raiseFormatEvent(*definition);
-    m_sectionStack.push_back(definition);
+    m_enteredSection = definition;
+    m_entered = {&m_enteredSection, 1};
     if (!isDetailsSection(definition))
         m_outsideDetails = true;
-    m_pushedCounts.push_back(1);
+    m_inSections = true;
     return CallbackResult::ok;
 }
 
@@ -247,23 +252,23 @@ FLFormulaVariableValues* ExportSectionTracker::subreportVariables(const RDReport
 
 CallbackResult ExportSectionTracker::endSection()
 {
-    if (m_pushedCounts.empty())
+    if (!m_inSections)
         return CallbackResult::badArgument;
-    if (!m_sectionStack.empty() && isDetailsSection(m_sectionStack.front())) {
+    if (!m_entered.empty() && isDetailsSection(m_entered.front())) {
         m_outsideDetails = false;
         m_detailsEnded = true;
     }
-    const std::size_t pushed = std::min<std::size_t>(m_pushedCounts.back(), m_sectionStack.size());
-    m_pushedCounts.pop_back();
-    m_sectionStack.resize(m_sectionStack.size() - pushed);
+    m_entered = {};
+    m_enteredSection = nullptr;
+    m_inSections = false;
     return CallbackResult::ok;
 }
 
 CallbackResult ExportSectionTracker::reevaluateSections()
 {
-    if (!m_scope.window() || m_sectionStack.empty())
+    if (!m_scope.window() || m_entered.empty())
         return CallbackResult::badArgument;
-    for (RDSection* section : m_sectionStack)
+    for (RDSection* section : m_entered)
         if (failed(evaluateSection(*section)))
             return CallbackResult::failed;
     return CallbackResult::ok;

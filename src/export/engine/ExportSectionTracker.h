@@ -24,6 +24,7 @@
 #include "support/Status.h"
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -78,9 +79,12 @@ private:
 
     const ExportRecordScope& m_scope;
     bool m_formatHandlersRan = false;
-    std::vector<RDSection*> m_sectionStack;
-    /// How many sections each open beginSection or beginSections entered.
-    std::vector<std::uint16_t> m_pushedCounts;
+    /// The sections that the open beginSection or beginSections entered: a band's or an area pair's list, which the
+    /// job's model keeps until the job ends, or the one section.
+    std::span<RDSection* const> m_entered;
+    RDSection* m_enteredSection = nullptr;
+    /// A beginSection or beginSections is open.
+    bool m_inSections = false;
     /// Set while the module is in sections other than the details: no duplicate flag is worked out there.
     bool m_outsideDetails = false;
     bool m_detailsEnded = false;

@@ -5,6 +5,7 @@
 #include "export/engine/ExportFormatContext.h"
 #include "export/engine/ExportFormatRecords.h"
 #include "export/engine/ExportSectionTracker.h"
+#include "fields/FieldKind.h"
 #include "fields/values/TypedValue.h"
 #include "fields/RDFormulaFieldDefinition.h"
 #include "formats/field/RDFieldFormat.h"
@@ -103,6 +104,8 @@ auto ExportValueAnswers::planOf(const FieldObjectRecord* record) -> FieldPlan*
         return nullptr;
     plan.object = object;
     plan.field = named.field;
+    const FieldKind kind = named.field->getFieldKind();
+    plan.readsInPlace = kind != FieldKind::parameter && kind != FieldKind::runningTotal;
     return &plan;
 }
 

@@ -20,6 +20,7 @@
 #include "export/engine/ExportSectionTracker.h"
 #include "fields/FieldPlaceHint.h"
 #include "formats/valuetext/FormattedValueText.h"
+#include "records/buffers/DSRecordBuffer.h"
 #include "records/window/DSRecordWindow.h"
 #include "support/Status.h"
 #include "support/buffers/RecordBytes.h"
@@ -61,12 +62,19 @@ public:
 
     CallbackResult getFieldValue(const FieldObjectRecord* field, const void** value, std::int32_t* duplicate)
     {
-        // A value asked for without its duplicate flag, of the record that the module asks about next in the order
-        // of the record before, is most often read where the record keeps it.
-        if (value && !duplicate && readPlannedInPlace(field, *value))
-            return CallbackResult::ok;
-        return getFieldValueAnyWay(field, value, duplicate);
+        return answerPlanned(field, value, duplicate) ? CallbackResult::ok
+                                                      : getFieldValueAnyWay(field, value, duplicate);
     }
+    /// getFieldValue of a value asked for without its duplicate flag, of the record that the module asks about next
+    /// in the order of the record before, read where the record keeps it, as it most often is; false where
+    /// getFieldValue must answer. It fails nothing and raises nothing.
+    [[gnu::always_inline]] bool answerPlanned(const FieldObjectRecord* field, const void** value,
+                                              const std::int32_t* duplicate)
+    {
+        return value && !duplicate && readPlannedInPlace(field, *value);
+    }
+    /// getFieldValue where answerPlanned has not answered: by the record's plan, or by the whole way.
+    CallbackResult getFieldValueAnyWay(const FieldObjectRecord* field, const void** value, std::int32_t* duplicate);
     CallbackResult getFieldText(const FieldObjectRecord* field, const ValueTextRecord** text, std::int32_t* duplicate);
     CallbackResult formatFieldValue(const FieldObjectRecord* field, bool applyOverrides, const void* value,
                                     const ValueTextRecord** text);
@@ -83,11 +91,9 @@ public:
 
 private:
     DSRecordWindow* window() const { return m_scope.window(); }
-    /// getFieldValue by the whole way, or by the record's plan.
-    CallbackResult getFieldValueAnyWay(const FieldObjectRecord* field, const void** value, std::int32_t* duplicate);
     /// The value of `record` where the current record keeps it, when `record` is the one whose plan comes next (or
     /// the first, at a new record) and the value lies in place; false where the rest of getFieldValue must answer.
-    inline bool readPlannedInPlace(const FieldObjectRecord* record, const void*& value);
+    [[gnu::always_inline]] inline bool readPlannedInPlace(const FieldObjectRecord* record, const void*& value);
     CallbackResult readValue(const RDReportObject* object, RDFieldDefinition* field, const void** value,
                              std::int32_t* duplicate);
     /// readValue of a field's value, with the place of the value that the records keep for it.
@@ -126,6 +132,8 @@ private:
         const RDReportObject* object = nullptr;
         /// Null for a record whose questions take the whole way each time: a text object, or one that names no field.
         RDFieldDefinition* field = nullptr;
+        /// The field's value may lie in the record, which a parameter's and a running total's never do.
+        bool readsInPlace = false;
         FieldPlaceHint place;
     };
     /// The plan of `record`, found in the order in which the module asks, or made; null where its questions take the
@@ -155,8 +163,11 @@ bool ExportValueAnswers::readPlannedInPlace(const FieldObjectRecord* record, con
         return false;
     FieldPlan& plan = m_plans[next];
     releaseCurrentValue();
+    // As the window reads its current record's value in place, with the field's kind judged once in the plan.
     const void* bytes = nullptr;
-    if (!records->readCurrentValueInPlace(*plan.field, plan.place, bytes))
+    const DSRecordBuffer* current = records->current();
+    if (!plan.readsInPlace || !current || !records->getDataSource() ||
+        !current->readHere(*plan.field, plan.place, bytes, true))
         return false;
     m_nextPlan = next + 1;
     // A value off its type's boundary is answered from a copy on it, as the lookup's value would give it.

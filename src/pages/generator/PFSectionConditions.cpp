@@ -13,6 +13,8 @@
 #include "records/state/DSReportState.h"
 #include "records/window/DSRecordWindow.h"
 
+#include <algorithm>
+
 namespace zentyr {
 
 void PFSectionConditions::raiseFormatEvent(RDSection& section, DSRecordWindow& window) const
@@ -20,6 +22,13 @@ void PFSectionConditions::raiseFormatEvent(RDSection& section, DSRecordWindow& w
     RDReportDocument* document = m_context.getReportDocument();
     if (!document || document->areEventsSuppressed())
         return;
+    // Whether anyone hears the section changes only with the observers and the handlers, which move the revision:
+    // a section that nobody hears is only locked, as its event would leave it, without asking at each formatting.
+    switch (formatAnswerOf(*document, section)) {
+    case FormatSectionAnswer::nothing: return;
+    case FormatSectionAnswer::lockOnly: section.formatWithoutHandlers(); return;
+    case FormatSectionAnswer::ask: break;
+    }
     // One reference is all the question holds, so that asking for each section takes no allocation.
     struct Question
     {
@@ -33,6 +42,26 @@ void PFSectionConditions::raiseFormatEvent(RDSection& section, DSRecordWindow& w
     });
     if (question.handled)
         m_context.getLayoutCache().clear();
+}
+
+FormatSectionAnswer PFSectionConditions::formatAnswerOf(const RDReportDocument& document,
+                                                        const RDSection& section) const
+{
+    if (m_lastFormatSection != &section) {
+        m_lastFormatAnswer = &m_formatAnswers[&section];
+        m_lastFormatSection = &section;
+    }
+    FormatAnswer& known = *m_lastFormatAnswer;
+    if (const std::uint64_t revision = formatHandlersRevision();
+        known.revision != revision || known.document != &document) {
+        auto answer = FormatSectionAnswer::nothing;
+        document.askObservers([&](DocumentObserver& observer) {
+            answer = std::max(answer, observer.answerForFormatSection(section));
+            return answer == FormatSectionAnswer::ask;
+        });
+        known = {.document = &document, .revision = revision, .answer = answer};
+    }
+    return known.answer;
 }
 
 Status PFSectionConditions::evaluateOptions(const RDSection& section, DSRecordWindow& window,

@@ -4,8 +4,12 @@
 // its page body, area runs and page areas ask it for each section they format.
 #pragma once
 
+#include "document/DocumentObserver.h"
 #include "support/Status.h"
 #include "support/objects/RefPtr.h"
+
+#include <cstdint>
+#include <unordered_map>
 
 namespace zentyr {
 
@@ -13,6 +17,7 @@ class DSDataSourceBase;
 class DSRecordWindow;
 class PFFormattingContext;
 class RDArea;
+class RDReportDocument;
 class RDSection;
 class RDSectionOptionsInstance;
 
@@ -38,8 +43,21 @@ public:
     Status evaluatePrintTimeFormulas(const RDSection& section, DSRecordWindow& window, bool& ran) const;
 
 private:
+    /// What the document's observers together would do in the section's Format event, as they last answered.
+    FormatSectionAnswer formatAnswerOf(const RDReportDocument& document, const RDSection& section) const;
+
     DSDataSourceBase& m_dataSource;
     PFFormattingContext& m_context;
+    /// For each section: what the observers answered of its Format event, while the revision stays as it was.
+    struct FormatAnswer
+    {
+        const RDReportDocument* document = nullptr;
+        std::uint64_t revision = 0;
+        FormatSectionAnswer answer = FormatSectionAnswer::ask;
+    };
+    mutable std::unordered_map<const RDSection*, FormatAnswer> m_formatAnswers;
+    mutable const RDSection* m_lastFormatSection = nullptr;
+    mutable FormatAnswer* m_lastFormatAnswer = nullptr;
 };
 
 } // namespace zentyr

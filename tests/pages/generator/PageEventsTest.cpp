@@ -61,6 +61,57 @@ TEST(PageEvents, AReportWithoutRecordsAsksWhetherToFormatItsPage)
     }
 }
 
+/// Hears the details' Format event, and says what it would do there as `answer` says.
+class DetailsListener final : public DocumentObserver
+{
+public:
+    bool onFormatSection(RDSection& section, DSRecordWindow&) override
+    {
+        if (section.getAreaPairKind() == AreaPairKind::detail)
+            ++heard;
+        return false;
+    }
+    FormatSectionAnswer answerForFormatSection(const RDSection&) const override { return answer; }
+
+    FormatSectionAnswer answer = FormatSectionAnswer::ask;
+    int heard = 0;
+};
+
+// What the observers say of a section's Format event holds until the revision moves: a listener is asked at each
+// section while it says it must be, and not while it says nobody hears the section, from the page after each change.
+TEST(PageEvents, ASectionsFormatEventIsRaisedAsTheObserversLastAnsweredForIt)
+{
+    test::PagedReport paged(100);
+    DetailsListener listener;
+    paged.report.document->addObserver(listener);
+    PFPageGenerator& generator = paged.run();
+    std::uint32_t page = 1;
+    ASSERT_OK(generator.getPage(page, test::pageSize));
+    const int onFirstPage = listener.heard;
+    EXPECT_GT(onFirstPage, 1) << "each record's details";
+
+    listener.answer = FormatSectionAnswer::nothing;
+    noteFormatHandlersChanged();
+    page = 2;
+    ASSERT_OK(generator.getPage(page, test::pageSize));
+    EXPECT_EQ(listener.heard, onFirstPage) << "nobody hears the details now";
+
+    listener.answer = FormatSectionAnswer::lockOnly;
+    noteFormatHandlersChanged();
+    paged.report.detail().beginFormatting();
+    page = 3;
+    ASSERT_OK(generator.getPage(page, test::pageSize));
+    EXPECT_EQ(listener.heard, onFirstPage);
+    EXPECT_FALSE(paged.report.detail().isBeingFormatted()) << "locked for the run, as its event would leave it";
+
+    listener.answer = FormatSectionAnswer::ask;
+    noteFormatHandlersChanged();
+    page = 4;
+    ASSERT_OK(generator.getPage(page, test::pageSize));
+    EXPECT_GT(listener.heard, onFirstPage) << "asked again";
+    paged.report.document->removeObserver(listener);
+}
+
 /// What a status sink hears of page generation.
 class PageProgress final : public DSStatusSink
 {

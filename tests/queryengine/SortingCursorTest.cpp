@@ -372,6 +372,20 @@ TEST(SortingCursor, HoldsNoMoreThanARunsMemoryToMergeHoweverManyRunsWentToFiles)
     EXPECT_EQ(sorted, expected);
 }
 
+/// Gives the rows of its source, and then fails.
+struct FailsLate final : public Cursor
+{
+    explicit FailsLate(std::unique_ptr<Cursor> source) : Cursor(1), source(std::move(source)) {}
+    bool next() override
+    {
+        if (!source->next())
+            throw qe::EngineError{QEResult::rowsetFailed, L"The server went away."};
+        m_row[0] = source->row()[0];
+        return true;
+    }
+    std::unique_ptr<Cursor> source;
+};
+
 TEST(SortingCursor, StopsItsThreadsWhereItIsLeftWhileRunsAreWrittenOrMerged)
 {
     GivenDatabase database(numberRows(3000), 1);
@@ -386,18 +400,6 @@ TEST(SortingCursor, StopsItsThreadsWhereItIsLeftWhileRunsAreWrittenOrMerged)
         }
     }
     // Left by a source that fails while a run is on its way to a file.
-    struct FailsLate final : public Cursor
-    {
-        explicit FailsLate(std::unique_ptr<Cursor> source) : Cursor(1), source(std::move(source)) {}
-        bool next() override
-        {
-            if (!source->next())
-                throw qe::EngineError{QEResult::rowsetFailed, L"The server went away."};
-            m_row[0] = source->row()[0];
-            return true;
-        }
-        std::unique_ptr<Cursor> source;
-    };
     qe::SortingCursor failing(std::make_unique<FailsLate>(database.open({})), downwards, 4096, 4);
     try {
         failing.next();
@@ -457,6 +459,29 @@ TEST(SortingCursor, FailsAsTheScratchDatabaseDoesOnAValueThatItsColumnCannotComp
         ADD_FAILURE() << "A text was put among dates.";
     } catch (const qe::EngineError& error) {
         EXPECT_EQ(error.result, QEResult::rowsetFailed);
+        EXPECT_EQ(error.description, L"A field that is compared or summarised holds a value that is not of its type.");
+    }
+}
+
+TEST(SortingCursor, FailsAtARowThatItCannotCompareBeforeALaterFailureOfItsSource)
+{
+    // Dates but for one text, far enough on that its row is made into a record on the sort's own thread, and the
+    // source fails after its last row, which it may reach first.
+    std::vector<HeldRow> rows(3000);
+    for (std::size_t number = 0; number < rows.size(); ++number) {
+        HeldRow& row = rows[number];
+        row.texts = {L"12"};
+        row.bytes.resize(1);
+        row.cells = {number == 2500 ? QECell{.kind = QECellKind::text}
+                                    : QECell{.kind = QECellKind::date, .day = 2451545 + static_cast<int>(number % 7)}};
+    }
+    GivenDatabase database(rows, 1);
+    qe::SortingCursor sorting(std::make_unique<FailsLate>(database.open({})),
+                              Ordering{.columns = {0}, .keys = {{0, QEValueType::date, false}}}, 4096);
+    try {
+        sorting.next();
+        ADD_FAILURE() << "A text was put among dates.";
+    } catch (const qe::EngineError& error) {
         EXPECT_EQ(error.description, L"A field that is compared or summarised holds a value that is not of its type.");
     }
 }

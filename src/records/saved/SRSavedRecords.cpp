@@ -457,7 +457,9 @@ Status SRSavedRecords::readRecordValues(SRRecordPosition position, std::span<std
 {
     // A file's item fills the span to its own size, or the whole of a shorter span.
     if (!database.empty() && m_recordsFile) {
-        if (const Status status = m_recordsFile->readItem(position.batch, position.item, database); failed(status))
+        const Status status = m_recordsFile->readItem(position.batch, position.item, database, nullptr,
+                                                      target ? &target->databaseExpansion : nullptr);
+        if (failed(status))
             return reportError(SavedDataError::databaseRecordNotRead, status);
         if (target)
             target->databaseFilled = std::min<std::size_t>(database.size(), m_recordsFile->itemSize());

@@ -91,6 +91,10 @@ struct SRRecordTarget
     /// it was, and a read that found no record writes nothing.
     std::size_t databaseFilled = 0;
     std::size_t formulaFilled = 0;
+    /// For a reader that reads record after record into the same database block: the stamp of what the saved records
+    /// last read into it, where nothing has written into it since, else 0; after the read, the stamp of what it
+    /// wrote, or 0.
+    std::uint64_t databaseExpansion = 0;
     bool endOfData = false;
     std::uint32_t recordNumber = 0;
     std::vector<SpilledValuePlace> spilledFields;

@@ -127,7 +127,7 @@ public:
     using StoredBlockMark = RecordBufferMark;
     StoredBlockMark getValueBlockMark() const { return {m_serial, m_valueFills}; }
     /// For the saved records' reader, which reads record after record into the value block: what their last read left
-    /// in it (SRRecordTarget::databaseExpansion), where the block has changed only by the one hand-out of this read
+    /// in it (SRRecordTarget::databaseHeld), where the block has changed only by the one hand-out of this read
     /// since, its bytes only set aside and taken back by clearKeepingRoom between; else 0.
     std::uint64_t savedExpansionHeld() const
     {

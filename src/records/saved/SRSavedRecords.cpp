@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace zentyr {
 
@@ -463,6 +464,8 @@ Status SRSavedRecords::readRecordValues(SRRecordPosition position, std::span<std
             return reportError(SavedDataError::databaseRecordNotRead, status);
         if (target)
             target->databaseFilled = std::min<std::size_t>(database.size(), m_recordsFile->itemSize());
+    } else if (target) {
+        target->databaseExpansion = 0;
     }
     if (!formula.empty() && m_formulaFile) {
         if (const Status status = m_formulaFile->readItem(position.batch, position.item, formula); failed(status))
@@ -487,6 +490,8 @@ bool SRSavedRecords::readRecordPair(SRRecordPosition position, std::vector<std::
 
 Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest& request, SRRecordTarget& target)
 {
+    const std::uint64_t held = std::exchange(target.databaseHeld, 0);
+    target.databaseExpansion = 0;
     target.endOfData = false;
     target.databaseFilled = 0;
     target.formulaFilled = 0;
@@ -500,6 +505,8 @@ Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest
 
     SRRecordPosition position;
     RETURN_IF_ERROR(locateRecord(recordNumber, position, request.readingOrder));
+    if (request.database)
+        target.databaseExpansion = held;
     RETURN_IF_ERROR(readRecordValues(position, request.database ? target.database : std::span<std::byte>(),
                                      request.formula ? target.formula : std::span<std::byte>(), &target));
 

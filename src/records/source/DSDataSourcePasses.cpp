@@ -292,7 +292,7 @@ SRRecordTarget DSDataSource::blocksToFill(DSRecordBuffer& buffer, const SRSavedR
     SRRecordTarget target;
     target.database =
         std::as_writable_bytes(buffer.storedBlockToFill(StoredBlock::values, records.databaseRecordSize()));
-    target.databaseExpansion = buffer.savedExpansionHeld();
+    target.databaseHeld = buffer.savedExpansionHeld();
     if (formulas && records.formulaRecordSize() != 0)
         target.formula =
             std::as_writable_bytes(buffer.storedBlockToFill(StoredBlock::formulas, records.formulaRecordSize()));

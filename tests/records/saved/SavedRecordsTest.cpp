@@ -161,7 +161,7 @@ TEST(SavedRecords, ARecordReadIntoTheBlockOfOneBeforeOfItsBatchIsWholeInAnyOrder
     for (const std::uint32_t number : order) {
         SRRecordTarget target;
         target.database = block;
-        target.databaseExpansion = expansion;
+        target.databaseHeld = expansion;
         ASSERT_OK(saved->getRecord(number, {}, target));
         ASSERT_EQ(block, records[number].bytes) << number;
         // Each batch on file says what it left.
@@ -171,10 +171,14 @@ TEST(SavedRecords, ARecordReadIntoTheBlockOfOneBeforeOfItsBatchIsWholeInAnyOrder
     }
     EXPECT_GT(partsOnly, 3900);
 
-    // A caller that wrote into the block says so with 0, and has the record whole.
-    std::ranges::fill(block, std::byte{0xA5});
+    // A caller that wrote into the block says nothing, and has the record whole; so has one that reads with the same
+    // target again without saying it anew.
     SRRecordTarget target;
     target.database = block;
+    target.databaseHeld = expansion;
+    ASSERT_OK(saved->getRecord(11, {}, target));
+    EXPECT_EQ(target.databaseHeld, 0u);
+    std::ranges::fill(block, std::byte{0xA5});
     ASSERT_OK(saved->getRecord(10, {}, target));
     EXPECT_EQ(block, records[10].bytes);
 }

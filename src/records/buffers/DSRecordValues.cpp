@@ -592,7 +592,11 @@ void DSRecordValues::clearKeepingRoom()
     // The blocks are empty, as clear leaves them; their room waits for the next record's.
     m_valueRoom.clear();
     m_formulaRoom.clear();
+    // The value block's bytes go aside whole, and the next hand-out takes them back as they are.
+    const bool expansionHeld = m_savedExpansion.changes == m_valueFills;
     noteBlockChange(StoredBlock::values);
+    if (expansionHeld)
+        m_savedExpansion.changes = m_valueFills;
     m_valueBlock.swap(m_valueRoom);
     m_formulaBlock.swap(m_formulaRoom);
 }

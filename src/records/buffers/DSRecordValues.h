@@ -126,6 +126,15 @@ public:
     /// while the mark is the one it saw after writing them, moved on by the one fill of the next record.
     using StoredBlockMark = RecordBufferMark;
     StoredBlockMark getValueBlockMark() const { return {m_serial, m_valueFills}; }
+    /// For the saved records' reader, which reads record after record into the value block: what their last read left
+    /// in it (SRRecordTarget::databaseHeld), where the block has changed only by the one hand-out of this read
+    /// since, its bytes only set aside and taken back by clearKeepingRoom between; else 0.
+    std::uint64_t savedExpansionHeld() const
+    {
+        return m_savedExpansion.changes + 1 == m_valueFills ? m_savedExpansion.stamp : 0;
+    }
+    /// Says what the saved records' read has just left in the value block, once the block is as the read leaves it.
+    void keepSavedExpansion(std::uint64_t stamp) { m_savedExpansion = {stamp, m_valueFills}; }
     std::span<const std::uint8_t> getStoredBlock(StoredBlock which) const
     {
         return which == StoredBlock::formulas ? m_formulaBlock : m_valueBlock;
@@ -222,6 +231,13 @@ private:
     RecordBufferSource* m_source = nullptr;
     std::uint64_t m_serial = nextSerial();
     std::uint64_t m_valueFills = 0;
+    struct SavedExpansion
+    {
+        std::uint64_t stamp = 0;
+        /// m_valueFills when it was kept.
+        std::uint64_t changes = 0;
+    };
+    SavedExpansion m_savedExpansion;
     bool m_databaseLoaded = false;
     bool m_formulasLoaded = false;
     bool m_memosLoaded = false;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace zentyr {
 
@@ -457,10 +458,14 @@ Status SRSavedRecords::readRecordValues(SRRecordPosition position, std::span<std
 {
     // A file's item fills the span to its own size, or the whole of a shorter span.
     if (!database.empty() && m_recordsFile) {
-        if (const Status status = m_recordsFile->readItem(position.batch, position.item, database); failed(status))
+        const Status status = m_recordsFile->readItem(position.batch, position.item, database, nullptr,
+                                                      target ? &target->databaseExpansion : nullptr);
+        if (failed(status))
             return reportError(SavedDataError::databaseRecordNotRead, status);
         if (target)
             target->databaseFilled = std::min<std::size_t>(database.size(), m_recordsFile->itemSize());
+    } else if (target) {
+        target->databaseExpansion = 0;
     }
     if (!formula.empty() && m_formulaFile) {
         if (const Status status = m_formulaFile->readItem(position.batch, position.item, formula); failed(status))
@@ -485,6 +490,8 @@ bool SRSavedRecords::readRecordPair(SRRecordPosition position, std::vector<std::
 
 Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest& request, SRRecordTarget& target)
 {
+    const std::uint64_t held = std::exchange(target.databaseHeld, 0);
+    target.databaseExpansion = 0;
     target.endOfData = false;
     target.databaseFilled = 0;
     target.formulaFilled = 0;
@@ -498,6 +505,8 @@ Status SRSavedRecords::getRecord(std::uint32_t recordNumber, const SRReadRequest
 
     SRRecordPosition position;
     RETURN_IF_ERROR(locateRecord(recordNumber, position, request.readingOrder));
+    if (request.database)
+        target.databaseExpansion = held;
     RETURN_IF_ERROR(readRecordValues(position, request.database ? target.database : std::span<std::byte>(),
                                      request.formula ? target.formula : std::span<std::byte>(), &target));
 

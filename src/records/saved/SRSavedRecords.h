@@ -91,6 +91,12 @@ struct SRRecordTarget
     /// it was, and a read that found no record writes nothing.
     std::size_t databaseFilled = 0;
     std::size_t formulaFilled = 0;
+    /// For a reader that reads record after record into the same database block: what the saved records' last read
+    /// left in it (its databaseExpansion), where nothing has written into it since, else 0. Each read takes it and sets
+    /// it back to 0, so that a target used again says it anew.
+    std::uint64_t databaseHeld = 0;
+    /// After a read, the stamp of what it left in the database block, or 0.
+    std::uint64_t databaseExpansion = 0;
     bool endOfData = false;
     std::uint32_t recordNumber = 0;
     std::vector<SpilledValuePlace> spilledFields;

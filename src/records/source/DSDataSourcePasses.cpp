@@ -292,6 +292,7 @@ SRRecordTarget DSDataSource::blocksToFill(DSRecordBuffer& buffer, const SRSavedR
     SRRecordTarget target;
     target.database =
         std::as_writable_bytes(buffer.storedBlockToFill(StoredBlock::values, records.databaseRecordSize()));
+    target.databaseHeld = buffer.savedExpansionHeld();
     if (formulas && records.formulaRecordSize() != 0)
         target.formula =
             std::as_writable_bytes(buffer.storedBlockToFill(StoredBlock::formulas, records.formulaRecordSize()));
@@ -315,6 +316,7 @@ Status DSDataSource::readSavedRecord(std::uint32_t number, DSRecordBuffer& buffe
     SRRecordTarget target = blocksToFill(buffer, records, formulas);
     const Status status = records.getRecord(number, {.database = true, .formula = formulas}, target);
     zeroUnreadBytes(buffer, target);
+    buffer.keepSavedExpansion(failed(status) ? 0 : target.databaseExpansion);
     if (failed(status))
         return reportError(DataSourceError::fetchingRecord, status);
     buffer.setPartsLoaded(true);

@@ -154,9 +154,11 @@ void CSBlockBuffer::clearBlocks()
 }
 
 Status CSBlockBuffer::readItem(std::uint32_t block, std::uint32_t index, std::span<std::byte> item,
-                               SRBlockCursorCache* cursors)
+                               SRBlockCursorCache* cursors, std::uint64_t* expansion)
 {
     if (item.size() < m_itemSize) {
+        if (expansion)
+            *expansion = 0;
         ItemMemory whole;
         RETURN_IF_ERROR(readItem(block, index, whole, cursors));
         std::copy_n(whole.get(), item.size(), item.begin());
@@ -164,8 +166,14 @@ Status CSBlockBuffer::readItem(std::uint32_t block, std::uint32_t index, std::sp
     }
     SRBlockCursorCache& cursorsToUse = cursors ? *cursors : m_cursors;
     // A stored block reads its own items, as copyItemOut would have it do.
-    const Status status = block < m_blocks.size() ? m_blocks[block]->readItem(index, item.data(), cursorsToUse)
-                                                  : copyItemOut(block, index, item.data(), cursorsToUse);
+    Status status = Status::ok;
+    if (block < m_blocks.size()) {
+        status = m_blocks[block]->readItem(index, item.data(), cursorsToUse, expansion);
+    } else {
+        if (expansion)
+            *expansion = 0;
+        status = copyItemOut(block, index, item.data(), cursorsToUse);
+    }
     return failed(status) ? reportError(m_sites.read, status) : Status::ok;
 }
 

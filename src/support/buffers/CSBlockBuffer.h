@@ -83,9 +83,10 @@ public:
     std::uint32_t itemsInCurrentBlock() const { return m_currentCount; }
 
     /// Copies out an item of a stored block, or of the current block, whose number is the block count. A buffer that is
-    /// too small for the item receives its beginning. Without `cursors`, the buffer's own are used.
+    /// too small for the item receives its beginning. Without `cursors`, the buffer's own are used. `expansion` is as
+    /// for CSBufferBlock::readItem, for a reader that reads item after item into the same memory.
     Status readItem(std::uint32_t block, std::uint32_t index, std::span<std::byte> item,
-                    SRBlockCursorCache* cursors = nullptr);
+                    SRBlockCursorCache* cursors = nullptr, std::uint64_t* expansion = nullptr);
 
     /// The same, into memory that is allocated if `item` has none.
     Status readItem(std::uint32_t block, std::uint32_t index, ItemMemory& item, SRBlockCursorCache* cursors = nullptr);

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace zentyr {
 
@@ -85,20 +86,27 @@ Status CSBufferBlock::setIndexTable(IndexTable table)
     return Status::ok;
 }
 
-Status CSBufferBlock::readItem(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors)
+Status CSBufferBlock::readItem(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
+                               std::uint64_t* expansion)
 {
     Status status = Status::ok;
-    if (index >= m_count)
+    if (index >= m_count) {
         status = reportError(BufferError::pastEnd);
-    else if (hasData())
+    } else if (hasData()) {
         std::memcpy(item, slotData(slotOf(index)), m_itemSize);
-    else
-        status = readItemFromFile(index, item, cursors);
+        if (expansion)
+            *expansion = 0;
+    } else {
+        status = readItemFromFile(index, item, cursors, expansion);
+    }
     return failed(status) ? reportError(BufferError::blockItemNotRead, status) : Status::ok;
 }
 
-Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors)
+Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
+                                       std::uint64_t* expansion)
 {
+    // Whatever fails on the way may leave the item half written.
+    const std::uint64_t heldStamp = expansion ? std::exchange(*expansion, 0) : 0;
     if (!isOnFile())
         return reportError(BufferError::blockHasNoItems);
     if (!isHeaderLoaded())
@@ -110,8 +118,14 @@ Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRB
         const std::byte* held = nullptr;
         RETURN_IF_ERROR(cursor.findItem(slotOf(index), held));
         if (held) {
-            m_compaction.expandInto(held, item);
+            // An item that holds this block's last expansion has its zeros where this one puts them.
+            if (heldStamp == m_compaction.stamp())
+                m_compaction.expandPartsInto(held, item);
+            else
+                m_compaction.expandInto(held, item);
             finishRestoredItem(item);
+            if (expansion && !postProcessesItems())
+                *expansion = m_compaction.stamp();
             return Status::ok;
         }
     }

@@ -47,8 +47,10 @@ public:
 
     // Items
 
-    /// `item` has room for the item size.
-    Status readItem(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors);
+    /// `item` has room for the item size. With `expansion`, the stamp of the compaction whose expansion the item holds
+    /// unchanged since it was read into, or 0; the read leaves there what the item holds after it, or 0.
+    Status readItem(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
+                    std::uint64_t* expansion = nullptr);
 
     /// Reads all items, in slot order, into room for count times item size bytes.
     Status loadAllItems(std::byte* items);
@@ -129,6 +131,8 @@ protected:
 
     /// Called for each item that has been read from file and expanded.
     virtual void postProcessItem(std::span<std::byte>) {}
+    /// Whether postProcessItem may change an item.
+    virtual bool postProcessesItems() const { return false; }
 
     /// Called when the image has been written anew from items that are post-processed already.
     virtual void onImageRewritten() {}
@@ -149,7 +153,8 @@ private:
     void setImage(CSFileBase& file, std::uint32_t position, ImageState state);
     void restoreItem(std::byte* item);
     void finishRestoredItem(std::byte* item);
-    Status readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors);
+    Status readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
+                            std::uint64_t* expansion);
     Status readStoredItems(std::byte* items, std::uint32_t stride);
     Status expandSource();
     Status readHeader();

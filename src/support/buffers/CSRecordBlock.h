@@ -70,6 +70,7 @@ public:
 protected:
     std::byte* slotData(std::uint32_t slot) const override;
     void postProcessItem(std::span<std::byte> item) override;
+    bool postProcessesItems() const override { return m_processor != nullptr; }
     void onImageRewritten() override { m_processor = nullptr; }
     Status writeFailure() const override;
 

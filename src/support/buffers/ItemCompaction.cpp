@@ -3,6 +3,7 @@
 #include "support/buffers/RecordBytes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <ranges>
@@ -20,6 +21,9 @@ constexpr unsigned char longValueMarker[] = {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}
 /// The marker, the value's position and length, and a terminator.
 constexpr std::uint32_t longValueReferenceSize = 16;
 
+/// The stamp of the next compaction made; blocks are compacted on the saved records' writer and read on the host.
+std::atomic<std::uint64_t> nextStamp = 1;
+
 /// The bytes of a text field that are in use; all of them if its text has no end.
 std::uint32_t usedSize(std::span<const std::byte> field)
 {
@@ -30,6 +34,10 @@ std::uint32_t usedSize(std::span<const std::byte> field)
 }
 
 } // namespace
+
+ItemCompaction::ItemCompaction(std::uint32_t itemSize)
+    : m_stamp(nextStamp.fetch_add(1, std::memory_order_relaxed)), m_itemSize(itemSize), m_compactedSize(itemSize)
+{}
 
 bool isLongValueReference(std::span<const std::byte> field)
 {
@@ -132,6 +140,17 @@ void ItemCompaction::expandInto(const std::byte* compacted, std::byte* out) cons
         end = move.source + move.length;
     }
     zero(end, m_itemSize);
+}
+
+void ItemCompaction::expandPartsInto(const std::byte* compacted, std::byte* out) const
+{
+    if (m_moves.empty()) {
+        copyRecordBytes(out, compacted, m_compactedSize);
+        return;
+    }
+    copyRecordBytes(out, compacted, m_moves.front().target);
+    for (const Move& move : m_moves)
+        copyRecordBytes(out + move.source, compacted + move.target, move.length);
 }
 
 std::vector<std::uint32_t> ItemCompaction::storedMoves() const

@@ -28,7 +28,10 @@ class ItemCompaction
 {
 public:
     /// Leaves items of the given size as they are.
-    explicit ItemCompaction(std::uint32_t itemSize) : m_itemSize(itemSize), m_compactedSize(itemSize) {}
+    explicit ItemCompaction(std::uint32_t itemSize);
+    // A copy is the same compaction, stamp and all; there is no move, so that no emptied compaction keeps a stamp.
+    ItemCompaction(const ItemCompaction&) = default;
+    ItemCompaction& operator=(const ItemCompaction&) = default;
 
     /// The compaction that suits all of the items.
     static ItemCompaction build(std::uint32_t itemSize, std::span<const ItemField> layout,
@@ -59,6 +62,13 @@ public:
     /// copied once to where it belongs and zeros put between the parts. The same bytes as the compacted item copied to
     /// the start of `out` and expanded there give; only where `compactsInto` holds, or where no part is moved.
     void expandInto(const std::byte* compacted, std::byte* out) const;
+    /// As expandInto, into an item that holds, unchanged since, what expandInto by a compaction of the same stamp wrote
+    /// there: the bytes between the parts are zeros already, and only the parts are copied.
+    void expandPartsInto(const std::byte* compacted, std::byte* out) const;
+
+    /// Which compaction this is: its copies have the same stamp, and no other compaction of the process has it.
+    /// Never 0.
+    std::uint64_t stamp() const { return m_stamp; }
 
 private:
     struct Move
@@ -70,6 +80,7 @@ private:
 
     bool movesFollowOneAnother() const;
 
+    std::uint64_t m_stamp;
     std::uint32_t m_itemSize;
     std::uint32_t m_compactedSize;
     std::vector<Move> m_moves;

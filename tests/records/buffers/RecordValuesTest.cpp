@@ -706,6 +706,45 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
     EXPECT_FALSE(buffer->readValueInPlace(*customer, hints[customer], bytes));
 }
 
+TEST_F(RecordValuesTest, WhatTheSavedRecordsLeftInTheValueBlockHoldsOnlyUntilAnythingButTheNextHandOut)
+{
+    HeldBuffer buffer(source);
+    const auto read = [&](std::uint64_t stamp) {
+        const std::uint64_t held = buffer->savedExpansionHeld();
+        buffer->storedBlockToFill(StoredBlock::values, 64);
+        const std::uint64_t heldAtFill = buffer->savedExpansionHeld();
+        buffer->keepSavedExpansion(stamp);
+        return std::pair(held, heldAtFill);
+    };
+    EXPECT_EQ(read(7).second, 0u);
+    // The next hand-out, alone or after the walk's setting aside of the blocks, keeps it.
+    EXPECT_EQ(read(8).second, 7u);
+    buffer->clearKeepingRoom();
+    EXPECT_EQ(read(9).second, 8u);
+    // Anything else that hands the block out, zeroes it or replaces it does not.
+    using Change = void (*)(DSRecordBuffer&);
+    const Change changes[] = {
+        [](DSRecordBuffer& b) { b.storedBlockToFill(StoredBlock::values, 64); },
+        [](DSRecordBuffer& b) { b.allocateStoredBlock(StoredBlock::values, 64); },
+        [](DSRecordBuffer& b) { b.zeroStoredBlockFrom(StoredBlock::values, 60); },
+        [](DSRecordBuffer& b) { b.setStoredBlock(StoredBlock::values, std::vector<std::uint8_t>(64, 1)); },
+        [](DSRecordBuffer& b) {
+            b.clearKeepingRoom();
+            b.setStoredBlock(StoredBlock::values, std::vector<std::uint8_t>(64, 1));
+        },
+    };
+    for (const Change change : changes) {
+        read(5);
+        change(*buffer);
+        EXPECT_EQ(read(6).second, 0u);
+    }
+    // Another buffer holds nothing of this one's.
+    read(5);
+    HeldBuffer other(source);
+    other->storedBlockToFill(StoredBlock::values, 64);
+    EXPECT_EQ(other->savedExpansionHeld(), 0u);
+}
+
 TEST_F(RecordValuesTest, EachLayoutIsNumberedAnew)
 {
     DSRecordSlotCounts first;

@@ -132,6 +132,57 @@ TEST(SavedRecords, ARecordReadOverOldBytesWritesAllOfItselfAndSaysHowFar)
     EXPECT_TRUE(std::ranges::all_of(block, [&](std::byte b) { return b == old; }));
 }
 
+TEST(SavedRecords, ARecordReadIntoTheBlockOfOneBeforeOfItsBatchIsWholeInAnyOrder)
+{
+    // Batches that keep different lengths of their names: a record of one read over a record of another, with only
+    // its parts copied, would keep the other's letters where its own zeros belong.
+    SavedDataHost host;
+    const auto saved = host.makeStore(false, 1'000'000);
+    std::vector<TestRecord> records;
+    for (std::uint32_t number = 0; number < 2500; ++number) {
+        const std::uint32_t length = number < 1000 ? 1 + number % 3 : number < 2000 ? 12 + number % 7 : 1 + number % 5;
+        records.emplace_back(number, number, std::wstring(length, static_cast<wchar_t>(L'a' + number % 26)));
+        ASSERT_OK(saved->addRecord({.database = records.back().bytes}, false));
+    }
+    ASSERT_OK(saved->finishRecords());
+
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t number = 0; number < 2500; ++number)
+        order.push_back(number);
+    for (std::uint32_t number = 2500; number-- > 0;)
+        order.push_back(number);
+    for (const std::uint32_t number : {5u, 1500u, 6u, 1501u, 1502u, 7u, 2400u, 8u, 999u, 1000u, 998u})
+        order.push_back(number);
+
+    // As a record buffer passes it on: what the read before left, while nothing else wrote into the block.
+    std::vector<std::byte> block(TestRecord::size, std::byte{0xA5});
+    std::uint64_t expansion = 0;
+    int partsOnly = 0;
+    for (const std::uint32_t number : order) {
+        SRRecordTarget target;
+        target.database = block;
+        target.databaseHeld = expansion;
+        ASSERT_OK(saved->getRecord(number, {}, target));
+        ASSERT_EQ(block, records[number].bytes) << number;
+        // Each batch on file says what it left.
+        EXPECT_NE(target.databaseExpansion, 0u) << number;
+        partsOnly += expansion != 0 && expansion == target.databaseExpansion ? 1 : 0;
+        expansion = target.databaseExpansion;
+    }
+    EXPECT_GT(partsOnly, 3900);
+
+    // A caller that wrote into the block says nothing, and has the record whole; so has one that reads with the same
+    // target again without saying it anew.
+    SRRecordTarget target;
+    target.database = block;
+    target.databaseHeld = expansion;
+    ASSERT_OK(saved->getRecord(11, {}, target));
+    EXPECT_EQ(target.databaseHeld, 0u);
+    std::ranges::fill(block, std::byte{0xA5});
+    ASSERT_OK(saved->getRecord(10, {}, target));
+    EXPECT_EQ(block, records[10].bytes);
+}
+
 TEST(SavedRecords, ThousandsOfSmallBatchesPassThroughTheWriterWhole)
 {
     SavedDataHost host;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentyr {
@@ -145,6 +146,41 @@ TEST(ItemCompaction, ExpandingGivesTheItemBackWithZerosPastEachText)
     ASSERT_TRUE(cut);
     EXPECT_EQ(expandedInto(*cut, bytes({1, 2, 3, 4, 5})), bytes({1, 2, 3, 4, 5, 0, 0, 0}));
     EXPECT_EQ(expandedFromDirtyBuffer(*cut, bytes({1, 2, 3, 4, 5})), bytes({1, 2, 3, 4, 5, 0, 0, 0}));
+}
+
+TEST(ItemCompaction, ExpandsOnlyThePartsIntoAnItemThatHoldsItsLastExpansion)
+{
+    // Record after record into one item: the zeros that the first expansion put between the parts stay there.
+    const std::vector<std::vector<std::byte>> items = {itemOf(1, L"South-east", L"Bo"), itemOf(2, L"North", L""),
+                                                       itemOf(3, L"", L"Ann"), itemOf(4, L"South-east", L"Bo")};
+    std::vector<const std::byte*> pointers;
+    for (const std::vector<std::byte>& item : items)
+        pointers.push_back(item.data());
+    const ItemCompaction built = ItemCompaction::build(itemSize, layout, pointers);
+    ASSERT_TRUE(built.shrinksItems());
+    const std::optional<ItemCompaction> stored =
+        ItemCompaction::fromStoredMoves(itemSize, built.compactedSize(), built.storedMoves());
+    ASSERT_TRUE(stored);
+    for (const ItemCompaction* compaction : {&built, &*stored}) {
+        std::vector<std::byte> out(itemSize, std::byte{0xCD});
+        bool first = true;
+        for (const std::vector<std::byte>& item : items) {
+            std::vector<std::byte> compacted(compaction->compactedSize());
+            compaction->compactInto(item.data(), compacted.data());
+            if (std::exchange(first, false))
+                compaction->expandInto(compacted.data(), out.data());
+            else
+                compaction->expandPartsInto(compacted.data(), out.data());
+            EXPECT_EQ(out, item);
+        }
+    }
+
+    // A copy is the same compaction; any other, even with the same moves, is not.
+    const ItemCompaction copy = built;
+    EXPECT_EQ(copy.stamp(), built.stamp());
+    EXPECT_NE(stored->stamp(), built.stamp());
+    EXPECT_NE(ItemCompaction(itemSize).stamp(), ItemCompaction(itemSize).stamp());
+    EXPECT_NE(built.stamp(), 0u);
 }
 
 TEST(ItemCompaction, LeavesMovesThatOverlapToCompactingInPlace)

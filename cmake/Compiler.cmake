@@ -35,10 +35,12 @@ set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_SHARED_MODULE_PREFIX "")
 
 find_program(CCACHE ccache)
+# The cache keeps no object whose headers changed while it was being compiled: it would be kept under the headers' new
+# text, and found again for them, with the old text compiled into it.
 if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_DIR=${ZENTYR_CACHE}/ccache CCACHE_MAXSIZE=10G
         CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_PCH_EXTSUM=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+        CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
 endif()
 
 # Makes an interface target that precompiles Precompiled.h with the further options given.

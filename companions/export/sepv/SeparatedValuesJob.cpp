@@ -153,13 +153,21 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
             return plan;
     std::vector<RecordColumn> columns = columnsOf(area);
     std::vector<ColumnKind> kinds = kindsOf(columns);
-    // Whether a section shows, where no condition decides it, is the same all through a record once the area is
-    // entered: the row takes the answer that the area's entry was given.
+    // Whether a section shows, where its format has no condition at all, is the same all through a record once the
+    // area is entered: the row takes the answer that the area's entry was given. A condition of any of its options
+    // runs at each question of the format, as its formula may count or assign, so such a section is asked again.
+    const auto withoutConditions = [](const SectionFormatRecord* format) {
+        // The record is packed: its texts are read one by one, not through references into it.
+        constexpr std::size_t count = sizeof(SectionFormatRecord::formulas) / sizeof(const wchar_t*);
+        for (std::size_t index = 0; format && index < count; ++index)
+            if (format->formulas[index])
+                return false;
+        return true;
+    };
     for (std::size_t index = 0; index < columns.size(); ++index)
         for (std::uint16_t each = 0; area.sections && each < area.sectionCount; ++each)
             if (const SectionRecord* section = area.sections[each];
-                section && section == columns[index].section &&
-                (!section->sectionFormat || !section->sectionFormat->formulas[0]))
+                section && section == columns[index].section && withoutConditions(section->sectionFormat))
                 kinds[index].keptSection = each;
     return m_areaPlans.emplace_back(&area, AreaPlan{columns, kinds, holdsSubreports(area), holdsGrids(area)}).second;
 }

@@ -67,7 +67,7 @@ private:
         /// A text written as it is, from where the server holds it.
         bool asText = false;
         /// The place, in its area, of the column's section when whether it shows was asked as the area was entered and
-        /// cannot change within the record (its format has no condition for it); -1 when the row asks again.
+        /// cannot change within the record (its format has no condition of any option); -1 when the row asks again.
         int keptSection = -1;
     };
     std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;

@@ -1,4 +1,5 @@
 #include "fields/kinds/RDRunningTotalFieldDefinition.h"
+#include "formats/GeneratedFormulaText.h"
 #include "fields/kinds/RDSpecialVarFieldDefinition.h"
 #include "interfaces/ExportOptionBlocks.h"
 #include "tests/export/engine/RecordExportFixture.h"
@@ -257,6 +258,30 @@ TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
     EXPECT_EQ(run.output, "1,2\r\n2,4\r\n3,6\r\n");
+}
+
+// A section's condition formula runs as often at each record whichever of the section's options it decides: one
+// that decides only a new page after the section runs at every question of the section's format, as Suppress's does.
+TEST(SeparatedValuesExport, ASectionsConditionRunsAsOftenWhicheverOptionItDecides)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER);"
+                       "INSERT INTO items VALUES (1), (2), (3);");
+    std::vector<std::string> outputs;
+    for (const FormatPropertyId property : {FormatPropertyId::sectionVisibility, FormatPropertyId::newPageAfter}) {
+        TestReport report;
+        startWithItemIds(report, data);
+        RDSection& details = report.detail();
+        report.placeField(details, report.addFormula(L"Asked", L"WhilePrintingRecords; Global NumberVar asked; asked"),
+                          {800, 0, 1600, 220});
+        const std::wstring counting = L"WhilePrintingRecords; Global NumberVar asked := asked + 1; False";
+        details.setConditionFormula(&createFormattingFormula(report.fields(), counting,
+                                                             getFormatPropertyTemplate(property), property, &details),
+                                    property);
+        RecordExport run;
+        ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+        outputs.push_back(run.output);
+    }
+    EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 TEST(SeparatedValuesExport, ARunningTotalHasTheTotalOfTheRecordsSoFarInEveryRow)

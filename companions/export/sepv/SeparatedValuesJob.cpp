@@ -152,40 +152,8 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
         if (known == &area)
             return plan;
     std::vector<RecordColumn> columns = columnsOf(area);
-    std::vector<ColumnKind> kinds = kindsOf(columns);
-    // Whether a section shows, where its format has no condition at all, is the same all through a record once the
-    // area is entered: the row takes the answer that the area's entry was given. A condition of any of its options
-    // runs at each question of the format, as its formula may count or assign, so such a section is asked again.
-    const auto withoutConditions = [](const SectionFormatRecord* format) {
-        // The record is packed: its texts are read one by one, not through references into it.
-        constexpr std::size_t count = sizeof(SectionFormatRecord::formulas) / sizeof(const wchar_t*);
-        for (std::size_t index = 0; format && index < count; ++index)
-            if (format->formulas[index])
-                return false;
-        return true;
-    };
-    for (std::size_t index = 0; index < columns.size(); ++index)
-        for (std::uint16_t each = 0; area.sections && each < area.sectionCount; ++each)
-            if (const SectionRecord* section = area.sections[each];
-                section && section == columns[index].section && withoutConditions(section->sectionFormat))
-                kinds[index].keptSection = each;
-    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kinds, holdsSubreports(area), holdsGrids(area)}).second;
-}
-
-bool SeparatedValuesJob::isAreaShownKeepingSections(const AreaPairRecord& area)
-{
-    if (!isAreaFormatShown(area))
-        return false;
-    if (m_sectionsShown.size() != area.sectionCount)
-        m_sectionsShown.resize(area.sectionCount);
-    bool anyShown = area.sectionCount == 0;
-    for (std::uint16_t index = 0; area.sections && index < area.sectionCount; ++index) {
-        const SectionRecord* section = area.sections[index];
-        const bool shown = section && isSectionShown(*section);
-        m_sectionsShown[index] = shown ? 1 : 0;
-        anyShown = anyShown || shown;
-    }
-    return anyShown;
+    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area)})
+        .second;
 }
 
 const std::vector<const AreaPairRecord*>& SeparatedValuesJob::detailAreas()
@@ -336,20 +304,19 @@ struct SeparatedValuesJob::ByteRow
 };
 
 ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
-                                          const std::vector<ColumnKind>& kinds, const std::vector<char>* keptShown)
+                                          const std::vector<ColumnKind>& kinds)
 {
     if (m_rowsInBytes) {
         ByteRow row(*this);
-        return writeRowTo(columns, kinds, keptShown, row);
+        return writeRowTo(columns, kinds, row);
     }
     WideRow row(*this);
-    return writeRowTo(columns, kinds, keptShown, row);
+    return writeRowTo(columns, kinds, row);
 }
 
 template <class Row>
 ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns,
-                                            const std::vector<ColumnKind>& kinds, const std::vector<char>* keptShown,
-                                            Row& row)
+                                            const std::vector<ColumnKind>& kinds, Row& row)
 {
     std::wstring& value = m_value;
     const auto failed = [&row](ExportResult result) {
@@ -364,9 +331,7 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
         const ColumnKind& kind = kinds[index];
         if (column.section != section) {
             section = column.section;
-            sectionShown = !section || (keptShown && kind.keptSection >= 0
-                                            ? (*keptShown)[static_cast<std::size_t>(kind.keptSection)] != 0
-                                            : isSectionShown(*section));
+            sectionShown = !section || isSectionShown(*section);
         }
         if (index > 0)
             row.separator();
@@ -445,9 +410,9 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShownKeepingSections(area)) {
+        if (isAreaShown(area)) {
             if (!plan.columns.empty())
-                result = writeRow(plan.columns, plan.kinds, &m_sectionsShown);
+                result = writeRow(plan.columns, plan.kinds);
             if (result == ExportResult::ok && plan.holdsGrids)
                 result = writeGrids(area);
         }
@@ -498,8 +463,8 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
     ExportResult result = ExportResult::ok;
     const AreaPlan& plan = planOf(area);
     if (m_rowsOfSummaries)
-        if (!plan.columns.empty() && isAreaShownKeepingSections(area))
-            result = writeRow(plan.columns, plan.kinds, &m_sectionsShown);
+        if (!plan.columns.empty() && isAreaShown(area))
+            result = writeRow(plan.columns, plan.kinds);
     // A cross-tab is written where the report shows it, whichever areas give the rows.
     if (result == ExportResult::ok && plan.holdsGrids && isAreaShown(area))
         result = writeGrids(area);

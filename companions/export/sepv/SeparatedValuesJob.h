@@ -66,21 +66,14 @@ private:
         PlainValuePut put = nullptr;
         /// A text written as it is, from where the server holds it.
         bool asText = false;
-        /// The place, in its area, of the column's section when whether it shows was asked as the area was entered and
-        /// cannot change within the record (its format has no condition of any option); -1 when the row asks again.
-        int keptSection = -1;
     };
     std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
-    /// `keptShown`, when given, holds whether each section of the row's area shows at this record, as the area's
-    /// entry asked it: the columns whose kind keeps their section take it from there.
-    ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds,
-                          const std::vector<char>* keptShown = nullptr);
+    ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);
     /// A row put together as UTF-16 and then written, or put straight into the output as UTF-8.
     struct WideRow;
     struct ByteRow;
     template <class Row>
-    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds,
-                            const std::vector<char>* keptShown, Row& row);
+    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds, Row& row);
     /// Whether a field of a row calls for quotes.
     bool needsQuotes(std::wstring_view value, bool isString) const;
     /// What appendQuoted appends, in UTF-8 at `out`, which has room for quotedRoom of its length; gives the end.
@@ -100,8 +93,6 @@ private:
         bool holdsGrids = false;
     };
     const AreaPlan& planOf(const AreaPairRecord& area);
-    /// isAreaShown, keeping in m_sectionsShown whether each of the area's sections shows.
-    bool isAreaShownKeepingSections(const AreaPairRecord& area);
     const std::vector<const AreaPairRecord*>& detailAreas();
 
     /// Marks the characters that appendQuoted must look at closely, once the separator and quote are known.
@@ -138,8 +129,6 @@ private:
     /// The value of the column being written; kept, with the row, so that a row allocates nothing.
     std::wstring m_value;
     std::vector<std::pair<const AreaPairRecord*, AreaPlan>> m_areaPlans;
-    /// Whether each section of the area last entered shows at this record, as isAreaShownKeepingSections found it.
-    std::vector<char> m_sectionsShown;
     std::optional<std::vector<const AreaPairRecord*>> m_detailAreas;
     bool m_started = false;
     bool m_rowsChosen = false;

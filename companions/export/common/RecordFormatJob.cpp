@@ -51,15 +51,30 @@ Char* putTwoDigits(unsigned value, Char* out)
     return out;
 }
 
-/// Writes the digits of `value` at `out`, two at a time from the last, and gives the place after them. The room at
-/// `out` takes the most digits of any 64-bit number, as plainValueRoom does: the digits are put together at the end
-/// of a place of that size and copied as a whole, the bytes after them left for what follows to overwrite.
+/// How many decimal digits `value` has: tested four at a time, the few digits of most values first.
+inline unsigned digitCount(std::uint64_t value)
+{
+    constexpr std::uint64_t fourDigits = 10000;
+    for (unsigned count = 1;; count += 4) {
+        if (value < 10)
+            return count;
+        if (value < 100)
+            return count + 1;
+        if (value < 1000)
+            return count + 2;
+        if (value < fourDigits)
+            return count + 3;
+        value /= fourDigits;
+    }
+}
+
+/// Writes the digits of `value` at `out`, two at a time from the last, and gives the place after them. Each digit is
+/// stored where it stays, its count found first: a copy of digits put together elsewhere would read back bytes just
+/// stored a pair at a time, which the processor cannot hand on from its stores and so waits for.
 template <class Char>
 Char* putUnsigned(std::uint64_t value, Char* out)
 {
-    constexpr std::size_t mostDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
-    Char digits[2 * mostDigits] = {};
-    Char* const end = digits + mostDigits;
+    Char* const end = out + digitCount(value);
     Char* at = end;
     while (value >= hundred) {
         const auto pair = static_cast<unsigned>(value % hundred);
@@ -67,14 +82,11 @@ Char* putUnsigned(std::uint64_t value, Char* out)
         at -= 2;
         putTwoDigits(pair, at);
     }
-    if (value >= ten) {
-        at -= 2;
-        putTwoDigits(static_cast<unsigned>(value), at);
-    } else {
-        *--at = static_cast<Char>('0' + value);
-    }
-    std::memcpy(out, at, mostDigits * sizeof(Char));
-    return out + (end - at);
+    if (value >= ten)
+        putTwoDigits(static_cast<unsigned>(value), at - 2);
+    else
+        at[-1] = static_cast<Char>('0' + value);
+    return end;
 }
 
 template <class Char>

@@ -4,9 +4,14 @@
 #include "companions/export/common/StrictUtf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zentyr {
 namespace {
@@ -74,6 +79,12 @@ void SeparatedValuesJob::markSpecialCharacters()
     }
     for (wchar_t character = 0; character < asciiLimit; ++character)
         m_copiedAsItIs[character] = character != 0 && !mayNeedQuotes(character) ? 1 : 0;
+    // The same characters by name; one beyond ASCII is looked at as every such character is, and stands in as a line
+    // feed, which is looked at anyway.
+    const wchar_t separatorFirst = m_separator.empty() ? L'\n' : m_separator.front();
+    std::size_t lookedAt = 0;
+    for (const wchar_t character : {m_quote, L'\r', L'\n', separatorFirst})
+        m_lookedAtLanes[lookedAt++].fill(character < asciiLimit ? character : L'\n');
     // A value written plain (a number, a date, a time, a flag) is made of these characters alone.
     constexpr std::wstring_view plainValueCharacters = L"0123456789-.: TrueFals";
     m_plainValuesNeedNoQuotes = !m_separator.empty() && std::ranges::none_of(plainValueCharacters, [this](wchar_t c) {
@@ -272,10 +283,27 @@ struct SeparatedValuesJob::ByteRow
         constexpr std::size_t shortText = 128;
         if (shortTextsAsTheyAre) {
             char* const out = room(shortText);
+            std::size_t index = 0;
+#if defined(__SSE2__)
+            // Eight characters a step, narrowed together, while the eight lie in the page of the first: the
+            // characters after the text's end that a step reads are then readable too, and are not copied.
+            for (; index < shortText && !crossesPage(value + index); index += unitsAStep) {
+                const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value + index));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out + index), _mm_packus_epi16(units, units));
+                if (const unsigned stops = stopsIn(units); stops != 0) {
+                    const std::size_t stop = index + static_cast<std::size_t>(std::countr_zero(stops)) / 2;
+                    if (value[stop] == 0) {
+                        at = out + stop;
+                        return;
+                    }
+                    return quoted(value, true);
+                }
+            }
+#endif
             // The end of the text and a character to look at closely both leave the copy, which the end alone ends.
-            for (std::size_t index = 0; index < shortText; ++index) {
+            for (const std::uint8_t* const table = copiedAsItIs; index < shortText; ++index) {
                 const auto character = static_cast<std::uint16_t>(value[index]);
-                if (character >= asciiLimit || copiedAsItIs[character] == 0) {
+                if (character >= asciiLimit || table[character] == 0) {
                     if (character == 0) {
                         at = out + index;
                         return;
@@ -287,6 +315,28 @@ struct SeparatedValuesJob::ByteRow
         }
         quoted(value, true);
     }
+#if defined(__SSE2__)
+    static constexpr std::size_t unitsAStep = sizeof(__m128i) / sizeof(wchar_t);
+    static bool crossesPage(const wchar_t* units)
+    {
+        constexpr std::uintptr_t page = 4096;
+        return (reinterpret_cast<std::uintptr_t>(units) & (page - 1)) > page - sizeof(__m128i);
+    }
+    /// Two bits for each of the eight characters that is not copied as it stands: the end of the text, one beyond
+    /// ASCII, or one to look at closely.
+    unsigned stopsIn(__m128i units) const
+    {
+        const auto lanes = [this](std::size_t index) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(job.m_lookedAtLanes[index].data()));
+        };
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_subs_epu16(units, _mm_set1_epi16(asciiLimit - 1)), zero);
+        __m128i stops = _mm_or_si128(_mm_cmpeq_epi16(units, zero), _mm_cmpeq_epi16(units, lanes(0)));
+        stops = _mm_or_si128(stops, _mm_or_si128(_mm_cmpeq_epi16(units, lanes(1)), _mm_cmpeq_epi16(units, lanes(2))));
+        stops = _mm_or_si128(stops, _mm_cmpeq_epi16(units, lanes(3)));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(stops, ascii))) ^ 0xFFFFu;
+    }
+#endif
     void quoted(std::wstring_view value, bool isString)
     {
         at = job.putQuoted(value, isString, room(job.quotedRoom(value.size())));

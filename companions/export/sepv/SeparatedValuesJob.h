@@ -123,6 +123,10 @@ private:
     /// 1 for each character below asciiLimit that a text as it is copies as it stands: neither the end of the text
     /// nor one to look at closely.
     std::array<std::uint8_t, asciiLimit> m_copiedAsItIs{};
+    /// The characters below asciiLimit that are looked at closely: the quote, the line's ends and the separator's
+    /// first, or a line feed in place of one that is not below it; each eight times, to be compared with eight
+    /// characters of a text at once.
+    std::array<std::array<std::uint16_t, 8>, 4> m_lookedAtLanes{};
     /// No value that plainValueText writes can hold a character that calls for quotes: such values are not looked at.
     bool m_plainValuesNeedNoQuotes = false;
     std::wstring m_row;

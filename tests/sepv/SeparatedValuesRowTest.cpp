@@ -1,0 +1,141 @@
+#include "companions/export/common/StrictUtf8.h"
+#include "companions/export/sepv/SeparatedValuesJob.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace zentyr {
+namespace {
+
+/// A report of one details section of one text field, whose value at each record the test places where it likes,
+/// and the server's side of the job: the value handed out and each write kept.
+struct OneTextReport
+{
+    FieldRecord field;
+    FieldObjectRecord fieldObject;
+    ObjectRecord object;
+    ObjectRecord* objects[1] = {&object};
+    SectionRecord section;
+    SectionRecord* sections[1] = {&section};
+    AreaPairRecord details;
+    AreaPairRecord* areas[1] = {&details};
+    ReportRecord report;
+    const wchar_t* value = nullptr;
+    std::string file;
+
+    OneTextReport()
+    {
+        field.valueType = static_cast<std::uint16_t>(ExportValueType::string);
+        fieldObject.field = &field;
+        object.objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
+        object.kindRecord = &fieldObject;
+        section.objectCount = 1;
+        section.objects = objects;
+        details.bandKind = static_cast<std::uint16_t>(ExportBandKind::details);
+        details.sectionCount = 1;
+        details.sections = sections;
+        report.areaPairCount = 1;
+        report.areaPairs = areas;
+    }
+    ExportEngineCallbacks callbacks()
+    {
+        ExportEngineCallbacks table;
+        table.context = this;
+        table.openOutput = &OneTextReport::open;
+        table.writeOutput = &OneTextReport::write;
+        table.getFieldValue = &OneTextReport::fieldValue;
+        table.getFieldText = &OneTextReport::fieldText;
+        table.beginSections = &OneTextReport::beginSections;
+        table.endSection = &OneTextReport::endSection;
+        table.getPosition = &OneTextReport::position;
+        return table;
+    }
+    // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
+    static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
+    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord*, const void** value, std::int32_t*)
+    {
+        *value = static_cast<OneTextReport*>(context)->value;
+        return 0;
+    }
+    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
+    {
+        return 1;
+    }
+    static std::int32_t __stdcall beginSections(void*, const void*, std::int32_t) { return 0; }
+    static std::int32_t __stdcall endSection(void*) { return 0; }
+    static std::int32_t __stdcall position(void*, ExportPositionRecord*) { return 0; }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        static_cast<OneTextReport*>(context)->file.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+};
+
+/// The row of a text as a reader of separated values takes it: quoted where it holds the separator, the quote or a
+/// line's end, its quotes doubled.
+std::string expectedRow(const std::wstring& text)
+{
+    if (text.find_first_of(L",\"\r\n") == std::wstring::npos)
+        return utf8FromWide(text) + "\r\n";
+    std::wstring quoted = L"\"";
+    for (const wchar_t character : text) {
+        if (character == L'"')
+            quoted += L'"';
+        quoted += character;
+    }
+    return utf8FromWide(quoted + L"\"") + "\r\n";
+}
+
+TEST(SeparatedValuesRow, ATextIsWrittenWhateverItsLengthWhereverItLiesAndWhereverItsSpecialCharacterFalls)
+{
+    // Plain texts of every length up to beyond the short ones, and short texts with a character that calls for
+    // quotes or lies beyond ASCII at each place. Each text lies at a page's start, a little after it, and at its
+    // end, its terminator the page's last character before one that cannot be read.
+    std::vector<std::wstring> texts;
+    for (std::size_t length = 0; length <= 140; ++length)
+        texts.push_back(std::wstring(length, L'a'));
+    for (const wchar_t special : {L',', L'"', L'\r', L'\n', L'\u00e9', L'\u4e2d', L'\xD83D'})
+        for (std::size_t length = 1; length <= 20; ++length)
+            for (std::size_t at = 0; at < length; ++at) {
+                std::wstring text(length, L'y');
+                text.replace(0, at, at, L'x');
+                text[at] = special;
+                texts.push_back(text);
+            }
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    auto* const pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD was = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &was));
+    for (const std::size_t placement : {std::size_t{0}, std::size_t{6}, std::size_t{page}}) {
+        SCOPED_TRACE(placement);
+        OneTextReport report;
+        SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+        const ExportEngineCallbacks callbacks = report.callbacks();
+        ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+        std::string expected;
+        ExportRecordPosition position;
+        for (const std::wstring& text : texts) {
+            const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+            char* const place = placement == page ? pages + page - bytes : pages + placement;
+            std::memcpy(place, text.c_str(), bytes);
+            report.value = reinterpret_cast<const wchar_t*>(place);
+            ++position.recordNumber;
+            ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+            expected += expectedRow(text);
+        }
+        ASSERT_EQ(job.end(), ExportResult::ok);
+        EXPECT_EQ(report.file, expected);
+    }
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+} // namespace
+} // namespace zentyr

@@ -16,24 +16,22 @@ Status SRBatchWriter::start()
     if (m_thread)
         return Status::ok;
 
-    m_workEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    m_stopEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    m_writtenEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!m_workEvent || !m_stopEvent || !m_writtenEvent)
-        return reportError(Status::memoryFull);
     m_priorityRaised = false;
     {
         const std::scoped_lock lock(m_queueLock);
         m_workSignalled = false;
+        m_writerAsleep = false;
+        m_stopRequested = false;
+    }
+    {
+        const std::scoped_lock lock(m_doneLock);
+        m_writerEnded = false;
+        m_producerAsleep = false;
     }
 
     m_thread.reset(CreateThread(nullptr, 0, &SRBatchWriter::threadProc, this, 0, nullptr));
-    if (!m_thread) {
-        m_workEvent.reset();
-        m_stopEvent.reset();
-        m_writtenEvent.reset();
+    if (!m_thread)
         return reportError(Status::memoryFull);
-    }
     return Status::ok;
 }
 
@@ -42,14 +40,18 @@ void SRBatchWriter::stop()
     if (!m_thread)
         return;
     m_stopping = true;
-    SetEvent(m_stopEvent.get());
+    {
+        const std::scoped_lock lock(m_queueLock);
+        m_stopRequested = true;
+    }
+    WakeAllConditionVariable(&m_workCondition);
     WaitForSingleObject(m_thread.get(), INFINITE);
     m_stopping = false;
+    {
+        const std::scoped_lock lock(m_queueLock);
+        m_stopRequested = false;
+    }
     m_thread.reset();
-    m_workEvent.reset();
-    m_stopEvent.reset();
-    m_writtenEvent.reset();
-    m_producerWaiting = false;
     m_priorityRaised = false;
 }
 
@@ -73,17 +75,25 @@ Status SRBatchWriter::queue(BatchEntry entry)
 {
     RETURN_IF_ERROR(takeWriteFailure());
     RETURN_IF_ERROR(start());
+    bool wake = false;
     {
         const std::scoped_lock lock(m_queueLock);
         m_queue.push_back(entry);
         ++m_queuedCount;
-        // Set under the lock that the writer holds while it decides to reset the event, so no entry is missed. Once
-        // set, the event stays so until the writer has found the queue empty, under this lock too.
+        // Signalled under the lock that the writer holds while it decides to sleep or to let the signal go, so no
+        // entry is missed. Once signalled, work stays so until the writer has found the queue empty, under this lock
+        // too; a writer that is awake finds the batch without being woken.
         if (!m_workSignalled) {
-            SetEvent(m_workEvent.get());
             m_workSignalled = true;
             ++m_workSignals;
+            wake = m_writerAsleep;
         }
+    }
+    // Outside the lock, so that the writer does not wake only to find it held. A writer that has not yet gone to
+    // sleep sees the signal before it does.
+    if (wake) {
+        ++m_writerWakes;
+        WakeConditionVariable(&m_workCondition);
     }
     return throttle();
 }
@@ -92,6 +102,12 @@ bool SRBatchWriter::isWorkSignalled() const
 {
     const std::scoped_lock lock(m_queueLock);
     return m_workSignalled;
+}
+
+bool SRBatchWriter::isWriterAsleep() const
+{
+    const std::scoped_lock lock(m_queueLock);
+    return m_writerAsleep;
 }
 
 bool SRBatchWriter::popQueued(BatchEntry& entry)
@@ -110,9 +126,24 @@ bool SRBatchWriter::popQueued(BatchEntry& entry)
 
 void SRBatchWriter::markWritten(BatchEntry entry)
 {
-    const std::scoped_lock lock(m_doneLock);
-    m_done.push_back(entry);
-    ++m_doneCount;
+    bool wake = false;
+    {
+        const std::scoped_lock lock(m_doneLock);
+        m_done.push_back(entry);
+        ++m_doneCount;
+        wake = m_producerAsleep;
+    }
+    if (wake)
+        WakeConditionVariable(&m_writtenCondition);
+}
+
+void SRBatchWriter::markEnded()
+{
+    {
+        const std::scoped_lock lock(m_doneLock);
+        m_writerEnded = true;
+    }
+    WakeAllConditionVariable(&m_writtenCondition);
 }
 
 bool SRBatchWriter::popWritten(BatchEntry& entry)
@@ -157,13 +188,17 @@ Status SRBatchWriter::waitOnThread()
     // A step ends as soon as the writer has written a batch: a producer held up for the whole step each time would
     // wait far longer than the writer takes for a batch, whenever the writer falls a few batches behind.
     bool ended = !m_thread;
-    if (!ended) {
-        m_producerWaiting = true;
-        if (m_doneCount == 0) {
-            const HANDLE handles[] = {m_thread.get(), m_writtenEvent.get()};
-            ended = WaitForMultipleObjects(2, handles, FALSE, m_producerWait) == WAIT_OBJECT_0;
+    if (!ended && m_doneCount == 0) {
+        const std::scoped_lock lock(m_doneLock);
+        // Looked at under the lock that the writer takes to add a written batch or to say that it has ended, and
+        // released by the sleep itself: neither can come between the look and the sleep unseen.
+        if (m_done.empty() && !m_writerEnded) {
+            m_producerAsleep = true;
+            SleepConditionVariableSRW(&m_writtenCondition, m_doneLock.get(), m_producerWait, 0);
+            m_producerAsleep = false;
         }
-        m_producerWaiting = false;
+        // A written batch comes first: it is finished before the writer's end is told.
+        ended = m_writerEnded && m_done.empty();
     }
     if (ended) {
         // The writer has gone with batches still queued; a failure it kept tells more than the bare fact.
@@ -200,30 +235,41 @@ Status SRBatchWriter::flush()
     return drain();
 }
 
-DWORD WINAPI SRBatchWriter::threadProc(void* writer)
+DWORD WINAPI SRBatchWriter::threadProc(void* argument)
 {
+    auto* writer = static_cast<SRBatchWriter*>(argument);
+    DWORD code = 1;
     try {
-        return static_cast<SRBatchWriter*>(writer)->loop();
+        code = writer->loop();
     } catch (const std::bad_alloc&) {
-        static_cast<SRBatchWriter*>(writer)->m_writeFailure.store(Status::memoryFull);
+        writer->m_writeFailure.store(Status::memoryFull);
     } catch (...) {
-        static_cast<SRBatchWriter*>(writer)->m_writeFailure.store(Status::notSupported);
+        writer->m_writeFailure.store(Status::notSupported);
     }
-    return 1;
+    writer->markEnded();
+    return code;
+}
+
+bool SRBatchWriter::waitForWork()
+{
+    const std::scoped_lock lock(m_queueLock);
+    if (!m_workSignalled && !m_stopRequested) {
+        m_writerAsleep = true;
+        // A wake that comes for nothing, or the time up, only makes the writer look at the queue once more.
+        SleepConditionVariableSRW(&m_workCondition, m_queueLock.get(), m_idleWait, 0);
+        m_writerAsleep = false;
+    }
+    return !m_stopRequested;
 }
 
 DWORD SRBatchWriter::loop()
 {
-    const HANDLE events[] = {m_stopEvent.get(), m_workEvent.get()};
     for (;;) {
-        const DWORD woken = WaitForMultipleObjects(2, events, FALSE, idleWaitMilliseconds);
-        if (woken == WAIT_OBJECT_0)
+        if (!waitForWork())
             return 0;
-        if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_TIMEOUT)
-            continue;
 
-        // The queued batches one after another. A wait is a call into the system's server, which the writer makes
-        // only once it has nothing to write: between two batches it looks at the stop request where stop left it.
+        // The queued batches one after another. The writer sleeps only once it has nothing to write: between two
+        // batches it looks at the stop request where stop left it.
         for (BatchEntry entry; !m_stopping && popQueued(entry);) {
             const Status status = m_client.writeBatch(entry);
             if (succeeded(status)) {
@@ -231,18 +277,18 @@ DWORD SRBatchWriter::loop()
             } else {
                 Status none = Status::ok;
                 m_writeFailure.compare_exchange_strong(none, status);
+                // A batch less is queued: a producer that waits for one looks again.
+                const std::scoped_lock lock(m_doneLock);
+                if (m_producerAsleep)
+                    WakeConditionVariable(&m_writtenCondition);
             }
-            // A batch less is queued: the producer, if it waits, looks again.
-            if (m_producerWaiting.exchange(false))
-                SetEvent(m_writtenEvent.get());
         }
         if (m_stopping)
             return 0;
 
-        // Nothing queued: the event goes, and the next wait sleeps until a batch comes or the time is up.
+        // Nothing queued: the signal goes, and the next wait sleeps until a batch comes or the time is up.
         const std::scoped_lock lock(m_queueLock);
         if (m_queuedCount == 0) {
-            ResetEvent(m_workEvent.get());
             m_workSignalled = false;
             if (m_priorityRaised) {
                 SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);

@@ -14,7 +14,6 @@
 // a run whose saved records are incomplete never ends in success.
 #pragma once
 
-#include "framework/CriticalSection.h"
 #include "framework/Handles.h"
 #include "support/Status.h"
 #include "support/buffers/RegionKind.h"
@@ -23,6 +22,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+
+#include <windows.h>
 
 namespace zentyr {
 
@@ -70,9 +71,11 @@ public:
     static constexpr DWORD producerWaitMilliseconds = 20;
 
     /// The client must outlive the writer. `producerWait` is the producer's step; a test gives INFINITE, so that only
-    /// a batch written or the writer's end lets a waiting producer go on.
-    explicit SRBatchWriter(BatchWriterClient& client, DWORD producerWait = producerWaitMilliseconds)
-        : m_client(client), m_producerWait(producerWait)
+    /// a batch written or the writer's end lets a waiting producer go on. `idleWait` is the writer's longest sleep
+    /// without work; a test gives INFINITE, so that only a batch queued or a stop wakes it.
+    explicit SRBatchWriter(BatchWriterClient& client, DWORD producerWait = producerWaitMilliseconds,
+                           DWORD idleWait = idleWaitMilliseconds)
+        : m_client(client), m_producerWait(producerWait), m_idleWait(idleWait)
     {}
     /// Stops the thread; what is still queued stays unwritten.
     ~SRBatchWriter();
@@ -80,8 +83,8 @@ public:
     SRBatchWriter(const SRBatchWriter&) = delete;
     SRBatchWriter& operator=(const SRBatchWriter&) = delete;
 
-    /// Starts the thread if none runs, queues the batch, then throttles. Status::memoryFull when the thread or its
-    /// events cannot be made; a failure kept from an earlier write comes first.
+    /// Starts the thread if none runs, queues the batch, then throttles. Status::memoryFull when the thread cannot be
+    /// made; a failure kept from an earlier write comes first.
     Status queue(BatchEntry entry);
 
     /// Finishes every written batch; the first failure, or a kept write failure, ends it.
@@ -101,11 +104,15 @@ public:
     bool isPriorityRaised() const { return m_priorityRaised.load(); }
     std::size_t queuedCount() const { return m_queuedCount.load(); }
     std::size_t doneCount() const { return m_doneCount.load(); }
-    /// How many times the work event has been set since the writer was made: once each time that the queue stops
-    /// being empty, and not again for each batch queued while it holds some.
+    /// How many times work has been signalled since the writer was made: once each time that the queue stops being
+    /// empty, and not again for each batch queued while it holds some. A signal wakes the writer only where it sleeps.
     std::size_t workSignalCount() const { return m_workSignals.load(); }
-    /// Whether the work event is set: from the first batch queued until the writer finds the queue empty.
+    /// Whether work is signalled: from the first batch queued until the writer finds the queue empty.
     bool isWorkSignalled() const;
+    /// How many times a batch queued has woken the writer from its sleep.
+    std::size_t writerWakeCount() const { return m_writerWakes.load(); }
+    /// Whether the writer sleeps until work comes.
+    bool isWriterAsleep() const;
     /// Under the queue's lock, the bytes of the queued batches.
     std::size_t getPendingBytes() const;
 
@@ -122,35 +129,63 @@ private:
 
     static DWORD WINAPI threadProc(void* writer);
     DWORD loop();
+    /// On the writer thread: sleeps until work is signalled, a stop is asked for or the idle time is up. False when
+    /// the writer is to stop.
+    bool waitForWork();
+    void markEnded();
+
+    /// A lock of the system's own that sleeps on the address where it is found held: taken, found held or let go, it
+    /// makes no call into the system's server, where each wait on an event, each event set or reset and each wait on a
+    /// thread's handle makes one (a round trip of some 40 us, with a wake-up of the server and of the caller). The
+    /// writer's hand-over is therefore made of these locks and of condition variables that sleep on them.
+    class SlimLock
+    {
+    public:
+        void lock() { AcquireSRWLockExclusive(&m_lock); }
+        bool try_lock() { return TryAcquireSRWLockExclusive(&m_lock) != FALSE; }
+        void unlock() { ReleaseSRWLockExclusive(&m_lock); }
+        SRWLOCK* get() { return &m_lock; }
+
+    private:
+        SRWLOCK m_lock = SRWLOCK_INIT;
+    };
 
     BatchWriterClient& m_client;
     const DWORD m_producerWait;
+    const DWORD m_idleWait;
 
     KernelHandle m_thread;
-    KernelHandle m_workEvent;
-    KernelHandle m_stopEvent;
-    /// Set by the writer, after a batch, for a producer that waits on it; it lets go of one waiter at a time.
-    KernelHandle m_writtenEvent;
-    /// Set by stop before its event, for a writer that goes from one batch to the next without a wait.
+    /// Set by stop before it wakes the writer, for a writer that goes from one batch to the next without a wait.
     std::atomic<bool> m_stopping = false;
-    /// Whether the producer waits, or is about to, for a batch to be written. The producer sets it and then looks at
-    /// the done count; the writer adds to the done count and then looks at it: one of the two sees the other.
-    std::atomic<bool> m_producerWaiting = false;
 
-    /// Guards the queue, the setting and resetting of the work event and what it is.
-    mutable CriticalSection m_queueLock;
+    /// Guards the queue, the work signal, the stop request and whether the writer sleeps.
+    mutable SlimLock m_queueLock;
     std::deque<BatchEntry> m_queue;
     std::atomic<std::size_t> m_queuedCount = 0;
-    /// Whether the work event is set, as the producer set it and the writer reset it. Setting an event is a call
-    /// into the system's server and a wake-up of the writer, which then waits on the queue's lock; setting it again
-    /// while it is set changes nothing.
+    /// The writer sleeps on it, under the queue's lock, while no work is signalled and no stop is asked for.
+    CONDITION_VARIABLE m_workCondition = CONDITION_VARIABLE_INIT;
+    /// Whether work is signalled: from the first batch queued until the writer finds the queue empty. It plays the
+    /// part of a manual-reset event, set and reset under the queue's lock, so that no batch queued is missed.
     bool m_workSignalled = false;
     std::atomic<std::size_t> m_workSignals = 0;
+    /// Whether the writer sleeps on the work condition: only then does a batch queued wake it.
+    bool m_writerAsleep = false;
+    std::atomic<std::size_t> m_writerWakes = 0;
+    /// Asked for by stop, under the queue's lock: the writer leaves at its next look.
+    bool m_stopRequested = false;
 
-    /// Guards the done list. Never held together with the queue's lock.
-    CriticalSection m_doneLock;
+    /// Guards the done list, the writer's end and whether the producer waits. Never held together with the queue's
+    /// lock.
+    SlimLock m_doneLock;
     std::deque<BatchEntry> m_done;
     std::atomic<std::size_t> m_doneCount = 0;
+    /// A waiting producer sleeps on it, under the done list's lock, until a batch is written or the writer has ended.
+    CONDITION_VARIABLE m_writtenCondition = CONDITION_VARIABLE_INIT;
+    /// Whether the producer sleeps on the written condition: only then does a batch written wake it.
+    bool m_producerAsleep = false;
+    /// Set as the writer thread leaves, for any reason: a producer that waits for a batch sees it as it would see the
+    /// thread's handle signalled.
+    bool m_writerEnded = false;
 
     /// Only a hint: raised by the producer, dropped by the writer.
     std::atomic<bool> m_priorityRaised = false;

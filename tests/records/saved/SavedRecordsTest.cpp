@@ -718,6 +718,32 @@ TEST(BatchWriter, WakesTheWriterOnceEachTimeTheQueueStopsBeingEmpty)
     EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST(BatchWriter, WakesTheWriterOnlyWhereItSleeps)
+{
+    FakeBatches batches;
+    batches.held = true;
+    // A writer that sleeps until it is woken, so that it cannot be found awake by its own time-out.
+    SRBatchWriter writer(batches, SRBatchWriter::producerWaitMilliseconds, INFINITE);
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 0}));
+    // The writer has taken the first and is busy with it: the batches queued meanwhile wait for it unannounced.
+    while (writer.queuedCount() != 0)
+        SwitchToThread();
+    const std::size_t woken = writer.writerWakeCount();
+    for (std::uint16_t batch = 1; batch < 5; ++batch)
+        ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
+    EXPECT_EQ(writer.writerWakeCount(), woken);
+    batches.held = false;
+    // With nothing left the writer goes to sleep, and the next batch wakes it.
+    while (!writer.isWriterAsleep())
+        SwitchToThread();
+    ASSERT_OK(writer.drain());
+    ASSERT_OK(writer.queue({RegionKind::databaseRecords, 5}));
+    EXPECT_EQ(writer.writerWakeCount(), woken + 1);
+    ASSERT_OK(writer.flush());
+    std::ranges::sort(batches.finished);
+    EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST(BatchWriter, AFailedWriteReachesTheProducerAndIsNotFinished)
 {
     FakeBatches batches;
@@ -737,7 +763,8 @@ TEST(BatchWriter, AWriterThatDiedLeavesItsBatchesQueuedAndSaysSo)
     FakeBatches batches;
     batches.throwing = 0;
     batches.held = true;
-    SRBatchWriter writer(batches);
+    // Steps without a time limit: the writer's end itself must let the waiting producer go.
+    SRBatchWriter writer(batches, INFINITE);
     for (std::uint16_t batch = 0; batch < 3; ++batch)
         ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
     batches.held = false;

@@ -170,6 +170,30 @@ Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*
     return getNonSummaryBytes(field, slot, bytes);
 }
 
+bool DSRecordBuffer::storedBytesAsTheyLie(RDFieldDefinition& field, FieldPlaceHint& hint,
+                                          std::span<const std::byte>& bytes) const
+{
+    // The places that the hinted reads answer from the block: a value of a fixed size, or a text kept in the block.
+    if (!m_readsOwnBlocks || !hintedSlot(field, hint) || (hint.fixedSize == 0 && !hint.storedText) ||
+        !storedBlocksReady())
+        return false;
+    const std::span<const std::uint8_t> block =
+        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    if (hint.offset >= block.size() || !isPresent(block, hint.presenceBit))
+        return false;
+    std::size_t size = hint.fixedSize;
+    if (hint.storedText) {
+        size = textBytesIn(block, hint.offset);
+        // The mark of a text kept beside the record begins as the empty text, and says nothing of which text.
+        if (size == 0 || (hint.textMayLieBeside && size == sizeof(wchar_t)))
+            return false;
+    } else if (size > block.size() - hint.offset) {
+        return false;
+    }
+    bytes = std::as_bytes(block.subspan(hint.offset, size));
+    return true;
+}
+
 void DSRecordBuffer::rememberSourceLayout() const
 {
     // The epoch is read first: a change made after it moves it on again.

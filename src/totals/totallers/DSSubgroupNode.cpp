@@ -5,6 +5,7 @@
 #include "totals/totallers/GroupSelection.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zentyr {
 
@@ -23,6 +24,11 @@ std::string exactKey(const DSGroupSubtotalInfo& info, const void* value1, const 
     append(info.getConditionType(), value1);
     append(info.getSecondType(), value2);
     return key;
+}
+
+bool sameBytes(std::span<const std::byte> bytes, const std::vector<std::byte>& kept)
+{
+    return bytes.size() == kept.size() && (bytes.empty() || std::memcmp(bytes.data(), kept.data(), bytes.size()) == 0);
 }
 
 } // namespace
@@ -64,9 +70,53 @@ Status DSSubgroupNode::addRecord(TotallerRecord& record, DSSubtotaller& owner)
     DSGroupSubtotaller* group = nullptr;
     std::uint32_t index = noIndex;
     bool isNew = false;
-    RETURN_IF_ERROR(findOrMakeChild(record, owner, group, index, isNew));
+    const bool joinsLast = joinsLastRecordsGroup(record);
+    if (joinsLast) {
+        index = static_cast<std::uint32_t>(m_children.size() - 1);
+        group = m_children.back().get();
+    } else {
+        RETURN_IF_ERROR(findOrMakeChild(record, owner, group, index, isNew));
+    }
     m_lastHit = index;
-    return group->addRecord(record, index, isNew);
+    RETURN_IF_ERROR(group->addRecord(record, index, isNew));
+    // Only a record that joined the open group by its comparison vouches for the next one of the same bytes: a new
+    // group is not compared with the values that made it.
+    const bool vouches =
+        (joinsLast || (m_lastRecord.readable && !isNew)) && !m_children.empty() && group == m_children.back().get();
+    m_lastRecord.group = vouches ? group : nullptr;
+    m_lastRecord.groupRecords = group->getRecordCount();
+    m_lastRecord.groups = m_children.size();
+    return Status::ok;
+}
+
+bool DSSubgroupNode::joinsLastRecordsGroup(TotallerRecord& record)
+{
+    const auto inTypes = [](ValueType type) {
+        // A boolean group's condition may part equal values, and its group may take the value of its last record.
+        return type != ValueType::boolean;
+    };
+    RDFieldDefinition* first = m_info.getConditionField();
+    RDFieldDefinition* second = m_info.getSecondField();
+    const bool inArrivalOrder = m_totaller.recordsInGroupOrder() || m_info.keepsOriginalOrder();
+    std::span<const std::byte> bytes1;
+    std::span<const std::byte> bytes2;
+    // The records' values as their blocks hold them; the groups' own are not read unless they differ.
+    const bool readable = inArrivalOrder && first && inTypes(m_info.getConditionType()) &&
+                          (!second || inTypes(m_info.getSecondType())) &&
+                          record.storedBytesAsTheyLie(*first, m_info.conditionFieldHint(), bytes1) &&
+                          (!second || record.storedBytesAsTheyLie(*second, m_info.secondFieldHint(), bytes2));
+    LastRecordBytes& last = m_lastRecord;
+    if (readable && last.group && !m_children.empty() && m_children.back().get() == last.group &&
+        last.groups == m_children.size() && last.group->getRecordCount() == last.groupRecords &&
+        sameBytes(bytes1, last.value1) && sameBytes(bytes2, last.value2))
+        return true;
+    last.group = nullptr;
+    last.readable = readable;
+    if (readable) {
+        last.value1.assign(bytes1.begin(), bytes1.end());
+        last.value2.assign(bytes2.begin(), bytes2.end());
+    }
+    return false;
 }
 
 Status DSSubgroupNode::addToGatheringGroup(TotallerRecord& record, DSSubtotaller& owner)

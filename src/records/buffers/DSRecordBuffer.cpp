@@ -194,6 +194,24 @@ bool DSRecordBuffer::storedBytesAsTheyLie(RDFieldDefinition& field, FieldPlaceHi
     return true;
 }
 
+bool DSRecordBuffer::holdsStoredBytes(RDFieldDefinition& field, FieldPlaceHint& hint,
+                                      std::span<const std::byte> bytes) const
+{
+    if (!m_readsOwnBlocks || !hintedSlot(field, hint) || (hint.fixedSize == 0 && !hint.storedText) ||
+        !storedBlocksReady())
+        return false;
+    const std::span<const std::uint8_t> block =
+        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    if (hint.offset >= block.size() || bytes.size() > block.size() - hint.offset || !isPresent(block, hint.presenceBit))
+        return false;
+    // A text that storedBytesAsTheyLie answered ends at its first character of zero and is not the mark's beginning,
+    // so a block that holds its bytes holds that text; a value of a fixed size is its bytes.
+    if (hint.storedText ? bytes.size() < sizeof(wchar_t) || (hint.textMayLieBeside && bytes.size() == sizeof(wchar_t))
+                        : bytes.size() != hint.fixedSize)
+        return false;
+    return std::memcmp(block.data() + hint.offset, bytes.data(), bytes.size()) == 0;
+}
+
 void DSRecordBuffer::rememberSourceLayout() const
 {
     // The epoch is read first: a change made after it moves it on again.

@@ -4,6 +4,7 @@
 #include "fields/FieldPlaceHint.h"
 #include "support/Status.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -30,6 +31,14 @@ public:
                                       std::span<const std::byte>& /*bytes*/) const
     {
         return false;
+    }
+    /// Whether storedBytesAsTheyLie would answer these very bytes, which it answered for an earlier record.
+    virtual bool holdsStoredBytes(RDFieldDefinition& field, FieldPlaceHint& hint,
+                                  std::span<const std::byte> bytes) const
+    {
+        std::span<const std::byte> own;
+        return storedBytesAsTheyLie(field, hint, own) && own.size() == bytes.size() &&
+               std::equal(own.begin(), own.end(), bytes.begin());
     }
 
 protected:

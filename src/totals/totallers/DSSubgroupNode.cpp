@@ -5,7 +5,6 @@
 #include "totals/totallers/GroupSelection.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zentyr {
 
@@ -24,11 +23,6 @@ std::string exactKey(const DSGroupSubtotalInfo& info, const void* value1, const 
     append(info.getConditionType(), value1);
     append(info.getSecondType(), value2);
     return key;
-}
-
-bool sameBytes(std::span<const std::byte> bytes, const std::vector<std::byte>& kept)
-{
-    return bytes.size() == kept.size() && (bytes.empty() || std::memcmp(bytes.data(), kept.data(), bytes.size()) == 0);
 }
 
 } // namespace
@@ -97,22 +91,22 @@ bool DSSubgroupNode::joinsLastRecordsGroup(TotallerRecord& record)
     };
     RDFieldDefinition* first = m_info.getConditionField();
     RDFieldDefinition* second = m_info.getSecondField();
+    LastRecordBytes& last = m_lastRecord;
+    // The records' values as their blocks hold them; the groups' own are not read unless they differ.
+    if (last.group && !m_children.empty() && m_children.back().get() == last.group &&
+        last.groups == m_children.size() && last.group->getRecordCount() == last.groupRecords &&
+        record.holdsStoredBytes(*first, m_info.conditionFieldHint(), last.value1) &&
+        (!second || record.holdsStoredBytes(*second, m_info.secondFieldHint(), last.value2)))
+        return true;
+    last.group = nullptr;
     const bool inArrivalOrder = m_totaller.recordsInGroupOrder() || m_info.keepsOriginalOrder();
     std::span<const std::byte> bytes1;
     std::span<const std::byte> bytes2;
-    // The records' values as their blocks hold them; the groups' own are not read unless they differ.
-    const bool readable = inArrivalOrder && first && inTypes(m_info.getConditionType()) &&
-                          (!second || inTypes(m_info.getSecondType())) &&
-                          record.storedBytesAsTheyLie(*first, m_info.conditionFieldHint(), bytes1) &&
-                          (!second || record.storedBytesAsTheyLie(*second, m_info.secondFieldHint(), bytes2));
-    LastRecordBytes& last = m_lastRecord;
-    if (readable && last.group && !m_children.empty() && m_children.back().get() == last.group &&
-        last.groups == m_children.size() && last.group->getRecordCount() == last.groupRecords &&
-        sameBytes(bytes1, last.value1) && sameBytes(bytes2, last.value2))
-        return true;
-    last.group = nullptr;
-    last.readable = readable;
-    if (readable) {
+    last.readable = inArrivalOrder && first && inTypes(m_info.getConditionType()) &&
+                    (!second || inTypes(m_info.getSecondType())) &&
+                    record.storedBytesAsTheyLie(*first, m_info.conditionFieldHint(), bytes1) &&
+                    (!second || record.storedBytesAsTheyLie(*second, m_info.secondFieldHint(), bytes2));
+    if (last.readable) {
         last.value1.assign(bytes1.begin(), bytes1.end());
         last.value2.assign(bytes2.begin(), bytes2.end());
     }

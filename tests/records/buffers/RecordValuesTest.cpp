@@ -685,10 +685,21 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
         EXPECT_EQ(inPlace, each.inPlace) << each.name;
         std::span<const std::byte> lying;
         EXPECT_EQ(buffer->storedBytesAsTheyLie(*each.field, hints[each.field], lying), each.asTheyLie) << each.name;
+        // Whether the record holds the bytes of a text as an earlier record lent them.
+        const auto holds = [&](std::wstring_view text) {
+            const std::wstring withTerminator(text.data(), text.size() + 1);
+            return buffer->holdsStoredBytes(*each.field, hints[each.field], std::as_bytes(std::span(withTerminator)));
+        };
         if (each.asTheyLie) {
             const std::wstring withTerminator(each.text.data(), each.text.size() + 1);
             EXPECT_TRUE(std::ranges::equal(lying, std::as_bytes(std::span(withTerminator)))) << each.name;
+            EXPECT_TRUE(holds(each.text)) << each.name;
         }
+        // A longer text, a shorter one, and the empty text, which a long field's mark begins as.
+        EXPECT_FALSE(holds(std::wstring(each.text) + L"s")) << each.name;
+        if (!each.text.empty())
+            EXPECT_FALSE(holds(each.text.substr(1))) << each.name;
+        EXPECT_EQ(holds(L""), each.asTheyLie && each.text.empty()) << each.name;
         // The totals' reading, before any lookup of the record, and the lookup's value point at the same bytes.
         const void* totals = nullptr;
         ASSERT_OK(buffer->getValueBytesHinted(*each.field, totals, hints[each.field]));
@@ -711,6 +722,10 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
         std::span<const std::byte> number;
         ASSERT_TRUE(buffer->storedBytesAsTheyLie(*amount, hints[amount], number)) << each.name;
         EXPECT_TRUE(std::ranges::equal(number, std::as_bytes(std::span(&hundredths, 1)))) << each.name;
+        const double other = hundredths + 1;
+        EXPECT_TRUE(buffer->holdsStoredBytes(*amount, hints[amount], number)) << each.name;
+        EXPECT_FALSE(buffer->holdsStoredBytes(*amount, hints[amount], std::as_bytes(std::span(&other, 1))))
+            << each.name;
         // The hint of a text answers nothing to the readers of fixed-size values.
         EXPECT_FALSE(buffer->readFixedValue(*each.field, hints[each.field], bytes)) << each.name;
     }

@@ -52,6 +52,28 @@ std::uint16_t levelOfComputed(const RDFieldDefinition& field)
     return 0;
 }
 
+/// Whether the two places hold the same `size` bytes: a value or a text of a few bytes to a few hundred, eight at a
+/// step where there are eight, the last step overlapping the one before it; the C library's call costs more.
+bool sameValueBytes(const std::uint8_t* block, const std::byte* bytes, std::size_t size)
+{
+    const auto* other = reinterpret_cast<const std::uint8_t*>(bytes);
+    if (size < sizeof(std::uint64_t)) {
+        for (std::size_t at = 0; at < size; ++at)
+            if (block[at] != other[at])
+                return false;
+        return true;
+    }
+    const auto word = [](const std::uint8_t* at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t))
+        if (word(block + at) != word(other + at))
+            return false;
+    return word(block + size - sizeof(std::uint64_t)) == word(other + size - sizeof(std::uint64_t));
+}
+
 } // namespace
 
 DSRecordBuffer::DSRecordBuffer(RecordBufferSource* source)
@@ -209,7 +231,7 @@ bool DSRecordBuffer::holdsStoredBytes(RDFieldDefinition& field, FieldPlaceHint& 
     if (hint.storedText ? bytes.size() < sizeof(wchar_t) || (hint.textMayLieBeside && bytes.size() == sizeof(wchar_t))
                         : bytes.size() != hint.fixedSize)
         return false;
-    return std::memcmp(block.data() + hint.offset, bytes.data(), bytes.size()) == 0;
+    return sameValueBytes(block.data() + hint.offset, bytes.data(), bytes.size());
 }
 
 void DSRecordBuffer::rememberSourceLayout() const

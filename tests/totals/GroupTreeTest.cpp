@@ -68,9 +68,10 @@ TEST_F(GroupTreeTest, RecordsInGroupOrderAskTheReportsComparisonOnlyWhereTheText
         customers({L"ada", L"ada", L"ADA", L"ADA", L"bob", L"bob", L"Bob", L"ada"});
     SalesSource source;
     std::unique_ptr<DSTotallerBase> totaller = total(records, true, source);
-    // The case-blind comparison still joins the texts that differ in case: only they, and the changes of group, ask it.
+    // The case-blind comparison still joins the texts that differ in case: only they, and the changes of group, ask it,
+    // and a text of the same bytes as the record before's, which joined the open group, asks nothing (the second ADA).
     EXPECT_EQ(topNames(*totaller), (std::vector<std::wstring>{L"ada", L"bob", L"ada"}));
-    EXPECT_EQ(comparisons, 5u);
+    EXPECT_EQ(comparisons, 4u);
     GroupAccessorPtr report;
     ASSERT_OK(totaller->getGroupAccessorByPath({}, report));
     std::vector<std::uint32_t> counts;

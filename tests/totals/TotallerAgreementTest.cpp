@@ -340,6 +340,49 @@ TEST_F(TotallerAgreementTest, EveryOperationAgreesInMemorySpilledAndSaved)
     expectSameResults(*reports[0], *reports[2], layout);
 }
 
+// Records in group order join the open group by the bytes of their values where the record before joined it: texts
+// that differ in case alone still join by their comparison, and an inner value that stays the same across a change of
+// the outer group begins a group of its own, whether the records lend their bytes or not.
+TEST_F(TotallerAgreementTest, RecordsInGroupOrderJoinTheOpenGroupByTheirBytesAsByTheirValues)
+{
+    const DayNumber january = dateToDayNumber(2026, 1, 5);
+    const DayNumber march = dateToDayNumber(2026, 3, 9);
+    const struct
+    {
+        const wchar_t* region;
+        const wchar_t* customer;
+        DayNumber day;
+    } rows[] = {
+        {nullptr, L"ada", january},  {nullptr, L"ada", january},  {L"north", L"ada", january},
+        {L"north", L"ada", january}, {L"North", L"ada", january}, {L"North", L"ada", january},
+        {L"north", L"Ada", january}, {L"north", L"bob", january}, {L"north", L"bob", march},
+        {L"north", L"bob", march},   {L"south", L"bob", march},   {L"south", L"bob", march},
+        {L"South", nullptr, march},  {L"south", nullptr, march},  {L"west", nullptr, march},
+    };
+    std::vector<SalesRecord> records;
+    for (std::size_t i = 0; i < 6; ++i)
+        for (const auto& row : rows) {
+            SalesRecord& record = records.emplace_back();
+            if (row.region)
+                record.withText(region, std::wstring(row.region) + (i % 2 ? L"" : std::to_wstring(i)));
+            if (row.customer)
+                record.withText(customer, row.customer);
+            record.with(when, row.day).with(amount, static_cast<double>(records.size()) * 100.0);
+            record.with(units, static_cast<std::int16_t>(records.size() % 5));
+        }
+    for (const bool lends : {true, false}) {
+        SCOPED_TRACE(lends ? "bytes lent" : "values alone");
+        std::vector<SalesRecord> ordered = inGroupOrderOf(records);
+        for (SalesRecord& record : ordered)
+            record.lendsBytes = lends;
+        SalesSource source;
+        std::unique_ptr<DSTotallerBase> totaller = total(ordered, true, source);
+        ASSERT_TRUE(totaller);
+        expectTotals(*totaller, source.delivered);
+        expectMapping(*totaller, source);
+    }
+}
+
 TEST_F(TotallerAgreementTest, WhileRecordsAreReadTheSpilledGroupsAlreadyAnswer)
 {
     const std::vector<SalesRecord> records = inGroupOrderOf(sales(400, 23));

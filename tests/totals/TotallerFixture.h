@@ -39,6 +39,16 @@ public:
         bytes = get(field);
         return Status::ok;
     }
+    /// A record lends its values' bytes as a record buffer lends those of its block, unless told not to.
+    bool storedBytesAsTheyLie(RDFieldDefinition& field, FieldPlaceHint&,
+                              std::span<const std::byte>& bytes) const override
+    {
+        const void* value = get(field);
+        if (!lendsBytes || !value)
+            return false;
+        bytes = {static_cast<const std::byte*>(value), valueSize(field.getValueType(), value)};
+        return true;
+    }
     Status setComputedValue(RDFieldDefinition& field, const void* bytes) override
     {
         computed[&field].assign(field.getValueType(), bytes);
@@ -52,6 +62,7 @@ public:
 
     std::map<const RDFieldDefinition*, ValueBytes> computed;
     std::optional<std::uint32_t> originalOrderNumber;
+    bool lendsBytes = true;
 
 private:
     std::map<const RDFieldDefinition*, ValueBytes> m_values;

@@ -52,6 +52,28 @@ std::uint16_t levelOfComputed(const RDFieldDefinition& field)
     return 0;
 }
 
+/// Whether the two places hold the same `size` bytes: a value or a text of a few bytes to a few hundred, eight at a
+/// step where there are eight, the last step overlapping the one before it; the C library's call costs more.
+bool sameValueBytes(const std::uint8_t* block, const std::byte* bytes, std::size_t size)
+{
+    const auto* other = reinterpret_cast<const std::uint8_t*>(bytes);
+    if (size < sizeof(std::uint64_t)) {
+        for (std::size_t at = 0; at < size; ++at)
+            if (block[at] != other[at])
+                return false;
+        return true;
+    }
+    const auto word = [](const std::uint8_t* at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    for (std::size_t at = 0; at + sizeof(std::uint64_t) < size; at += sizeof(std::uint64_t))
+        if (word(block + at) != word(other + at))
+            return false;
+    return word(block + size - sizeof(std::uint64_t)) == word(other + size - sizeof(std::uint64_t));
+}
+
 } // namespace
 
 DSRecordBuffer::DSRecordBuffer(RecordBufferSource* source)
@@ -168,6 +190,48 @@ Status DSRecordBuffer::getValueBytesHinted(RDFieldDefinition& field, const void*
         return Status::ok;
     }
     return getNonSummaryBytes(field, slot, bytes);
+}
+
+bool DSRecordBuffer::storedBytesAsTheyLie(RDFieldDefinition& field, FieldPlaceHint& hint,
+                                          std::span<const std::byte>& bytes) const
+{
+    // The places that the hinted reads answer from the block: a value of a fixed size, or a text kept in the block.
+    if (!m_readsOwnBlocks || !hintedSlot(field, hint) || (hint.fixedSize == 0 && !hint.storedText) ||
+        !storedBlocksReady())
+        return false;
+    const std::span<const std::uint8_t> block =
+        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    if (hint.offset >= block.size() || !isPresent(block, hint.presenceBit))
+        return false;
+    std::size_t size = hint.fixedSize;
+    if (hint.storedText) {
+        size = textBytesIn(block, hint.offset);
+        // The mark of a text kept beside the record begins as the empty text, and says nothing of which text.
+        if (size == 0 || (hint.textMayLieBeside && size == sizeof(wchar_t)))
+            return false;
+    } else if (size > block.size() - hint.offset) {
+        return false;
+    }
+    bytes = std::as_bytes(block.subspan(hint.offset, size));
+    return true;
+}
+
+bool DSRecordBuffer::holdsStoredBytes(RDFieldDefinition& field, FieldPlaceHint& hint,
+                                      std::span<const std::byte> bytes) const
+{
+    if (!m_readsOwnBlocks || !hintedSlot(field, hint) || (hint.fixedSize == 0 && !hint.storedText) ||
+        !storedBlocksReady())
+        return false;
+    const std::span<const std::uint8_t> block =
+        getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+    if (hint.offset >= block.size() || bytes.size() > block.size() - hint.offset || !isPresent(block, hint.presenceBit))
+        return false;
+    // A text that storedBytesAsTheyLie answered ends at its first character of zero and is not the mark's beginning,
+    // so a block that holds its bytes holds that text; a value of a fixed size is its bytes.
+    if (hint.storedText ? bytes.size() < sizeof(wchar_t) || (hint.textMayLieBeside && bytes.size() == sizeof(wchar_t))
+                        : bytes.size() != hint.fixedSize)
+        return false;
+    return sameValueBytes(block.data() + hint.offset, bytes.data(), bytes.size());
 }
 
 void DSRecordBuffer::rememberSourceLayout() const

@@ -54,6 +54,10 @@ public:
     Status getValueBytes(RDFieldDefinition& field, const void*& bytes) override;
     /// The same, with the field's slot kept in `hint` from one record to the next while the source's layout stands.
     Status getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& hint) override;
+    bool storedBytesAsTheyLie(RDFieldDefinition& field, FieldPlaceHint& hint,
+                              std::span<const std::byte>& bytes) const override;
+    bool holdsStoredBytes(RDFieldDefinition& field, FieldPlaceHint& hint,
+                          std::span<const std::byte> bytes) const override;
     /// The field's slot, kept in `hint` from one record to the next while the source's layout stands; null when the
     /// run has none for the field.
     const DSFieldSlot* hintedSlot(RDFieldDefinition& field, FieldPlaceHint& hint) const

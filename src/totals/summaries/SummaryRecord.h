@@ -4,6 +4,10 @@
 #include "fields/FieldPlaceHint.h"
 #include "support/Status.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
 namespace zentyr {
 
 class RDFieldDefinition;
@@ -18,6 +22,23 @@ public:
     virtual Status getValueBytesHinted(RDFieldDefinition& field, const void*& bytes, FieldPlaceHint& /*hint*/)
     {
         return getValueBytes(field, bytes);
+    }
+    /// The bytes that the record keeps of the field's value, present, as its block holds them (on no boundary; a
+    /// text up to and with its terminator), for a caller that only asks whether two records hold the same value: equal
+    /// bytes are an equal value, as getValueBytesHinted answers it. False where only getValueBytesHinted can tell (a
+    /// null, a summary, a value worked out, fetched or kept beside the record, ...). `hint` is getValueBytesHinted's.
+    virtual bool storedBytesAsTheyLie(RDFieldDefinition& /*field*/, FieldPlaceHint& /*hint*/,
+                                      std::span<const std::byte>& /*bytes*/) const
+    {
+        return false;
+    }
+    /// Whether storedBytesAsTheyLie would answer these very bytes, which it answered for an earlier record.
+    virtual bool holdsStoredBytes(RDFieldDefinition& field, FieldPlaceHint& hint,
+                                  std::span<const std::byte> bytes) const
+    {
+        std::span<const std::byte> own;
+        return storedBytesAsTheyLie(field, hint, own) && own.size() == bytes.size() &&
+               std::equal(own.begin(), own.end(), bytes.begin());
     }
 
 protected:

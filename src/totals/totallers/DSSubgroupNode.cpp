@@ -64,9 +64,53 @@ Status DSSubgroupNode::addRecord(TotallerRecord& record, DSSubtotaller& owner)
     DSGroupSubtotaller* group = nullptr;
     std::uint32_t index = noIndex;
     bool isNew = false;
-    RETURN_IF_ERROR(findOrMakeChild(record, owner, group, index, isNew));
+    const bool joinsLast = joinsLastRecordsGroup(record);
+    if (joinsLast) {
+        index = static_cast<std::uint32_t>(m_children.size() - 1);
+        group = m_children.back().get();
+    } else {
+        RETURN_IF_ERROR(findOrMakeChild(record, owner, group, index, isNew));
+    }
     m_lastHit = index;
-    return group->addRecord(record, index, isNew);
+    RETURN_IF_ERROR(group->addRecord(record, index, isNew));
+    // Only a record that joined the open group by its comparison vouches for the next one of the same bytes: a new
+    // group is not compared with the values that made it.
+    const bool vouches =
+        (joinsLast || (m_lastRecord.readable && !isNew)) && !m_children.empty() && group == m_children.back().get();
+    m_lastRecord.group = vouches ? group : nullptr;
+    m_lastRecord.groupRecords = group->getRecordCount();
+    m_lastRecord.groups = m_children.size();
+    return Status::ok;
+}
+
+bool DSSubgroupNode::joinsLastRecordsGroup(TotallerRecord& record)
+{
+    const auto inTypes = [](ValueType type) {
+        // A boolean group's condition may part equal values, and its group may take the value of its last record.
+        return type != ValueType::boolean;
+    };
+    RDFieldDefinition* first = m_info.getConditionField();
+    RDFieldDefinition* second = m_info.getSecondField();
+    LastRecordBytes& last = m_lastRecord;
+    // The records' values as their blocks hold them; the groups' own are not read unless they differ.
+    if (last.group && !m_children.empty() && m_children.back().get() == last.group &&
+        last.groups == m_children.size() && last.group->getRecordCount() == last.groupRecords &&
+        record.holdsStoredBytes(*first, m_info.conditionFieldHint(), last.value1) &&
+        (!second || record.holdsStoredBytes(*second, m_info.secondFieldHint(), last.value2)))
+        return true;
+    last.group = nullptr;
+    const bool inArrivalOrder = m_totaller.recordsInGroupOrder() || m_info.keepsOriginalOrder();
+    std::span<const std::byte> bytes1;
+    std::span<const std::byte> bytes2;
+    last.readable = inArrivalOrder && first && inTypes(m_info.getConditionType()) &&
+                    (!second || inTypes(m_info.getSecondType())) &&
+                    record.storedBytesAsTheyLie(*first, m_info.conditionFieldHint(), bytes1) &&
+                    (!second || record.storedBytesAsTheyLie(*second, m_info.secondFieldHint(), bytes2));
+    if (last.readable) {
+        last.value1.assign(bytes1.begin(), bytes1.end());
+        last.value2.assign(bytes2.begin(), bytes2.end());
+    }
+    return false;
 }
 
 Status DSSubgroupNode::addToGatheringGroup(TotallerRecord& record, DSSubtotaller& owner)

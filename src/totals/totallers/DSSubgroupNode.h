@@ -52,6 +52,9 @@ private:
     Status addToGatheringGroup(TotallerRecord& record, DSSubtotaller& owner);
     Status findOrMakeChild(TotallerRecord& record, DSSubtotaller& owner, DSGroupSubtotaller*& group,
                            std::uint32_t& index, bool& isNew);
+    /// Whether the record belongs to the open group, as the record before it did, by the bytes of its group values
+    /// alone; else notes them for the next record and answers false.
+    bool joinsLastRecordsGroup(TotallerRecord& record);
     Status readHierarchyValues(TotallerRecord& record, DSGroupSubtotaller& group);
     Status makeChild(const void* key1, const void* key2, DSSubtotaller& owner, std::uint32_t insertAt,
                      TotallerRecord& record);
@@ -78,6 +81,19 @@ private:
     std::set<DSGroupSubtotaller*, ByValue> m_byValue;
     std::unordered_map<std::string, DSGroupSubtotaller*> m_exactValues;
     bool m_isGathering = false;
+    /// Of records in arrival order: the bytes of the last record's group values, and the open group that it joined,
+    /// with that group's records and the node's groups after it, as long as no other change to them is known.
+    struct LastRecordBytes
+    {
+        std::vector<std::byte> value1;
+        std::vector<std::byte> value2;
+        const DSGroupSubtotaller* group = nullptr;
+        std::uint32_t groupRecords = 0;
+        std::size_t groups = 0;
+        /// The last record's values were read so: value1 and value2 hold them.
+        bool readable = false;
+    };
+    LastRecordBytes m_lastRecord;
 };
 
 } // namespace zentyr

@@ -620,7 +620,9 @@ TEST(PackedRecordValues, AFixedSizeValueReadAtEveryRecordIsTheValueObjectsOwnOrL
 // very bytes that the lookup's value object points at. The lookup's alone are a text off its boundary (which it
 // copies), one that does not end within its block, a null, and in a field long enough to hold the mark of a text kept
 // beside the record, the mark and the empty text that it begins as; a value of a fixed size is answered as
-// readFixedValue answers it.
+// readFixedValue answers it. The bytes as the block holds them, which the totals compare with the record before's, are
+// answered for a present text that ends within its block, on its boundary or not, but neither for the mark nor for
+// the empty text that it begins as.
 TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
 {
     // Each case lays the slots out anew, as a new run does.
@@ -641,16 +643,18 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
         Holds holds;
         std::wstring_view text;
         bool inPlace;
+        /// The bytes as the block holds them are the text's, on a boundary or not.
+        bool asTheyLie;
     };
     const Case cases[] = {
-        {L"a text on its boundary", customer, 16, Holds::text, L"Ann Smith", true},
-        {L"the empty text", customer, 16, Holds::text, L"", true},
-        {L"a null", customer, 16, Holds::null, L"", false},
-        {L"a text off its boundary", customer, 21, Holds::text, L"Bob", false},
-        {L"a text that runs to the block's end", customer, 16, Holds::unterminated, L"", false},
-        {L"a text of a long field", remarks, 16, Holds::text, L"Long", true},
-        {L"the empty text of a long field", remarks, 16, Holds::text, L"", false},
-        {L"the mark of a text beside the record", remarks, 16, Holds::longMark, L"", false},
+        {L"a text on its boundary", customer, 16, Holds::text, L"Ann Smith", true, true},
+        {L"the empty text", customer, 16, Holds::text, L"", true, true},
+        {L"a null", customer, 16, Holds::null, L"", false, false},
+        {L"a text off its boundary", customer, 21, Holds::text, L"Bob", false, true},
+        {L"a text that runs to the block's end", customer, 16, Holds::unterminated, L"", false, false},
+        {L"a text of a long field", remarks, 16, Holds::text, L"Long", true, true},
+        {L"the empty text of a long field", remarks, 16, Holds::text, L"", false, false},
+        {L"the mark of a text beside the record", remarks, 16, Holds::longMark, L"", false, false},
     };
     source.longText = std::wstring(600, L'x');
     HeldBuffer buffer(source);
@@ -679,6 +683,23 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
         const void* bytes = nullptr;
         const bool inPlace = buffer->readValueInPlace(*each.field, hints[each.field], bytes);
         EXPECT_EQ(inPlace, each.inPlace) << each.name;
+        std::span<const std::byte> lying;
+        EXPECT_EQ(buffer->storedBytesAsTheyLie(*each.field, hints[each.field], lying), each.asTheyLie) << each.name;
+        // Whether the record holds the bytes of a text as an earlier record lent them.
+        const auto holds = [&](std::wstring_view text) {
+            const std::wstring withTerminator(text.data(), text.size() + 1);
+            return buffer->holdsStoredBytes(*each.field, hints[each.field], std::as_bytes(std::span(withTerminator)));
+        };
+        if (each.asTheyLie) {
+            const std::wstring withTerminator(each.text.data(), each.text.size() + 1);
+            EXPECT_TRUE(std::ranges::equal(lying, std::as_bytes(std::span(withTerminator)))) << each.name;
+            EXPECT_TRUE(holds(each.text)) << each.name;
+        }
+        // A longer text, a shorter one, and the empty text, which a long field's mark begins as.
+        EXPECT_FALSE(holds(std::wstring(each.text) + L"s")) << each.name;
+        if (!each.text.empty())
+            EXPECT_FALSE(holds(each.text.substr(1))) << each.name;
+        EXPECT_EQ(holds(L""), each.asTheyLie && each.text.empty()) << each.name;
         // The totals' reading, before any lookup of the record, and the lookup's value point at the same bytes.
         const void* totals = nullptr;
         ASSERT_OK(buffer->getValueBytesHinted(*each.field, totals, hints[each.field]));
@@ -698,12 +719,21 @@ TEST_F(RecordValuesTest, AStoredTextIsAnsweredInPlaceWhereTheLookupsValuePoints)
         EXPECT_EQ(bool(value), each.holds == Holds::text || each.holds == Holds::longMark) << each.name;
         ASSERT_TRUE(buffer->readValueInPlace(*amount, hints[amount], bytes)) << each.name;
         EXPECT_EQ(valueAs<double>(bytes), hundredths) << each.name;
+        std::span<const std::byte> number;
+        ASSERT_TRUE(buffer->storedBytesAsTheyLie(*amount, hints[amount], number)) << each.name;
+        EXPECT_TRUE(std::ranges::equal(number, std::as_bytes(std::span(&hundredths, 1)))) << each.name;
+        const double other = hundredths + 1;
+        EXPECT_TRUE(buffer->holdsStoredBytes(*amount, hints[amount], number)) << each.name;
+        EXPECT_FALSE(buffer->holdsStoredBytes(*amount, hints[amount], std::as_bytes(std::span(&other, 1))))
+            << each.name;
         // The hint of a text answers nothing to the readers of fixed-size values.
         EXPECT_FALSE(buffer->readFixedValue(*each.field, hints[each.field], bytes)) << each.name;
     }
     buffer->setAtEnd(true);
     const void* bytes = nullptr;
     EXPECT_FALSE(buffer->readValueInPlace(*customer, hints[customer], bytes));
+    std::span<const std::byte> lying;
+    EXPECT_FALSE(buffer->storedBytesAsTheyLie(*amount, hints[amount], lying));
 }
 
 TEST_F(RecordValuesTest, WhatTheSavedRecordsLeftInTheValueBlockHoldsOnlyUntilAnythingButTheNextHandOut)

@@ -59,8 +59,8 @@ struct Request
     bool summarizes = false;
 
     /// Whether the driver may fetch rows ahead of the reader, on a thread of its own. A reader that only gathers the
-    /// rows, as a sort does before its first, does too little with each for the overlap to pay for handing the rows
-    /// from one processor to another.
+    /// rows, as a sort does before its first, does too little with each for the overlap to pay: the driver itself runs
+    /// slower on a processor other than the one that reads its blocks, by more than that reader's work on the rows.
     bool fetchesAhead = true;
 
     /// The position of each wanted column among those of the result.

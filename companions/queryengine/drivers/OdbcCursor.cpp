@@ -145,8 +145,8 @@ OdbcCursor::~OdbcCursor()
         // A fetch from a slow server is broken off rather than waited for.
         if (m_isFetching)
             SQLCancel(m_statement.handle());
+        m_blockFreed.notify();
     }
-    m_blockFreed.notify_one();
     m_fetcher.join();
 }
 
@@ -282,8 +282,8 @@ void OdbcCursor::fetchAhead() noexcept
             const std::scoped_lock lock(m_mutex);
             m_isFetching = false;
             m_ready.push_back(block);
+            m_blockReady.notify();
         }
-        m_blockReady.notify_one();
         if (block->isLast || block->failure)
             return;
     }
@@ -352,7 +352,7 @@ OdbcCursor::Block* OdbcCursor::waitForBlock()
     const Cancellation::Interruptible interruptible([this] { interruptWait(); });
     std::unique_lock lock(m_mutex);
     m_free.push_back(m_current);
-    m_blockFreed.notify_one();
+    m_blockFreed.notify();
     m_blockReady.wait(lock, [this] { return m_waitInterrupted || !m_ready.empty(); });
     if (m_waitInterrupted)
         throw EngineError{E_ABORT, L"The query was cancelled."};
@@ -366,8 +366,8 @@ void OdbcCursor::interruptWait()
     {
         const std::scoped_lock lock(m_mutex);
         m_waitInterrupted = true;
+        m_blockReady.notify();
     }
-    m_blockReady.notify_one();
 }
 
 bool OdbcCursor::readInBlock(const Buffer& buffer, QECell& cell) const

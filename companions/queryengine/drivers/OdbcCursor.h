@@ -6,12 +6,11 @@
 // row by row, by the reader.
 #pragma once
 
+#include "companions/queryengine/HandOver.h"
 #include "companions/queryengine/drivers/OdbcStatement.h"
 
-#include <condition_variable>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <thread>
 
 namespace zentyr::qe {
@@ -128,9 +127,9 @@ private:
     std::size_t m_nextWholeValue = 0;
 
     /// Between the reader and the thread that fetches ahead.
-    std::mutex m_mutex;
-    std::condition_variable m_blockFreed;
-    std::condition_variable m_blockReady;
+    HandOverLock m_mutex;
+    HandOverSignal m_blockFreed;
+    HandOverSignal m_blockReady;
     std::deque<Block*> m_free;
     std::deque<Block*> m_ready;
     bool m_isFetching = false;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -173,6 +175,7 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
                                          L"\t",
                                          L",",
                                          L";;",
+                                         L"\u0080",
                                          L"\u00e9",
                                          L"\u00ff",
                                          L"\u0100",
@@ -203,7 +206,11 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
                 expected += expectedRow(text, separator.written);
             }
         ASSERT_EQ(job.end(), ExportResult::ok);
-        EXPECT_EQ(report.file, expected);
+        // The rows about the first that differs: the whole file is too long for a difference to be shown.
+        const auto differs = std::ranges::mismatch(report.file, expected).in1 - report.file.begin();
+        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(differs - 300, 0));
+        EXPECT_EQ(report.file.size(), expected.size());
+        EXPECT_EQ(report.file.substr(from, 600), expected.substr(from, 600));
     }
     VirtualFree(pages, 0, MEM_RELEASE);
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,11 +78,11 @@ struct OneTextReport
     }
 };
 
-/// The row of a text as a reader of separated values takes it: quoted where it holds the separator, the quote or a
-/// line's end, its quotes doubled.
-std::string expectedRow(const std::wstring& text)
+/// The row of a text as a reader of separated values takes it: quoted where it holds the separator whole, the quote or
+/// a line's end, its quotes doubled.
+std::string expectedRow(const std::wstring& text, const std::wstring& separator = L",")
 {
-    if (text.find_first_of(L",\"\r\n") == std::wstring::npos)
+    if (text.find_first_of(L"\"\r\n") == std::wstring::npos && text.find(separator) == std::wstring::npos)
         return utf8FromWide(text) + "\r\n";
     std::wstring quoted = L"\"";
     for (const wchar_t character : text) {
@@ -133,6 +135,82 @@ TEST(SeparatedValuesRow, ATextIsWrittenWhateverItsLengthWhereverItLiesAndWhereve
         }
         ASSERT_EQ(job.end(), ExportResult::ok);
         EXPECT_EQ(report.file, expected);
+    }
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparator)
+{
+    // Each separator of its own kind: the comma and the tab of their formats, and chosen ones of one character, of
+    // several and beyond ASCII. Each text starts at each place of a page's last characters and runs on into the next
+    // page, or ends with that page before one that cannot be read; what calls for quotes, or only looks as if it
+    // might, stands at each place of a short text and around the end of the short ones.
+    struct Separator
+    {
+        SeparatedValuesFormat format;
+        const wchar_t* chosen;
+        std::wstring written;
+    };
+    const Separator separators[] = {{SeparatedValuesFormat::commaSeparated, nullptr, L","},
+                                    {SeparatedValuesFormat::tabSeparated, nullptr, L"\t"},
+                                    {SeparatedValuesFormat::characterSeparated, L"|", L"|"},
+                                    {SeparatedValuesFormat::characterSeparated, L";;", L";;"},
+                                    {SeparatedValuesFormat::characterSeparated, L"\u00e9", L"\u00e9"}};
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    auto* const pages = static_cast<char*>(VirtualAlloc(nullptr, 3 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD was = 0;
+    ASSERT_TRUE(VirtualProtect(pages + 2 * page, page, PAGE_NOACCESS, &was));
+    for (const Separator& separator : separators) {
+        SCOPED_TRACE(utf8FromWide(separator.written));
+        std::vector<std::wstring> texts;
+        for (std::size_t length = 0; length <= 130; ++length)
+            texts.push_back(std::wstring(length, L'a'));
+        const std::wstring specials[] = {separator.written.substr(0, 1),
+                                         L"\"",
+                                         L"\r",
+                                         L"\n",
+                                         L"\t",
+                                         L",",
+                                         L";;",
+                                         L"\u0080",
+                                         L"\u00e9",
+                                         L"\u00ff",
+                                         L"\u0100",
+                                         L"\x7f"};
+        for (const std::wstring& special : specials)
+            for (const std::size_t length : {std::size_t{24}, std::size_t{130}})
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::wstring text(length, L'y');
+                    text.replace(at, special.size(), special);
+                    texts.push_back(text.substr(0, length));
+                }
+        ExportSeparatedValuesOptions options;
+        options.fieldDelimiter = separator.chosen;
+        OneTextReport report;
+        SeparatedValuesJob job(separator.format, separator.chosen ? &options : nullptr, &report.report);
+        const ExportEngineCallbacks callbacks = report.callbacks();
+        ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+        std::string expected;
+        ExportRecordPosition position;
+        for (std::size_t before = 2; before <= 40; before += 2)
+            for (const std::wstring& text : texts) {
+                const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+                char* const place = before == 40 ? pages + 2 * page - bytes : pages + page - before;
+                std::memcpy(place, text.c_str(), bytes);
+                report.value = reinterpret_cast<const wchar_t*>(place);
+                ++position.recordNumber;
+                ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+                expected += expectedRow(text, separator.written);
+            }
+        ASSERT_EQ(job.end(), ExportResult::ok);
+        // The rows about the first that differs: the whole file is too long for a difference to be shown.
+        const auto differs = std::ranges::mismatch(report.file, expected).in1 - report.file.begin();
+        const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(differs - 300, 0));
+        EXPECT_EQ(report.file.size(), expected.size());
+        EXPECT_EQ(report.file.substr(from, 600), expected.substr(from, 600));
     }
     VirtualFree(pages, 0, MEM_RELEASE);
 }

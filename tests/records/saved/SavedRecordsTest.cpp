@@ -772,6 +772,54 @@ TEST(BatchWriter, AWriterThatDiedLeavesItsBatchesQueuedAndSaysSo)
     EXPECT_EQ(writer.queuedCount(), 2u);
 }
 
+TEST(BatchWriter, NoHandOverIsLostWhereEitherSideDecidesToSleep)
+{
+    // Neither side ever wakes by its own time: a batch queued as the writer goes to sleep, a stop or a reset while it
+    // sleeps or just after a batch came, and a producer that starts to wait as the batch it waits for is written, each
+    // would hang here if its wake-up were lost.
+    FakeBatches batches;
+    batches.bytesEach = 600'000;
+    SRBatchWriter writer(batches, INFINITE, INFINITE);
+    std::vector<std::uint16_t> kept;
+    std::uint16_t next = 0;
+    for (int round = 0; round < 1000; ++round) {
+        // One batch at a time: the writer has just found the queue empty, or sleeps already.
+        kept.push_back(next);
+        ASSERT_OK(writer.queue({RegionKind::databaseRecords, next++}));
+        while (writer.doneCount() == 0)
+            SwitchToThread();
+        ASSERT_OK(writer.drain());
+        // Four large ones: the producer waits for the writer from the third on.
+        for (int batch = 0; batch < 4; ++batch) {
+            kept.push_back(next);
+            ASSERT_OK(writer.queue({RegionKind::databaseRecords, next++}));
+        }
+        EXPECT_LT(writer.queuedCount(), SRBatchWriter::throttleBatchCount);
+        if (round % 10 == 0) {
+            ASSERT_OK(writer.flush());
+            // A reset just after a batch came: whatever became of it, it is dropped unfinished.
+            ASSERT_OK(writer.queue({RegionKind::databaseRecords, next++}));
+            writer.clear();
+            EXPECT_FALSE(writer.isRunning());
+        } else if (round % 10 == 5) {
+            ASSERT_OK(writer.flush());
+            kept.push_back(next);
+            ASSERT_OK(writer.queue({RegionKind::databaseRecords, next++}));
+            while (writer.doneCount() == 0)
+                SwitchToThread();
+            ASSERT_OK(writer.drain());
+            while (!writer.isWriterAsleep())
+                SwitchToThread();
+            // A stop while the writer sleeps, then a new writer with the next batch.
+            writer.stop();
+            EXPECT_FALSE(writer.isRunning());
+        }
+    }
+    ASSERT_OK(writer.flush());
+    std::ranges::sort(batches.finished);
+    EXPECT_EQ(batches.finished, kept);
+}
+
 // The saved form
 
 std::vector<std::byte> saveRecords(SRSavedRecords& saved, RDFieldManager& fields)

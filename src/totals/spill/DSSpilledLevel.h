@@ -71,7 +71,8 @@ public:
     Status readPages(CSFileBase& file, std::uint32_t regionBase);
 
     /// Finds the group of a record of report order and notes its boundaries; `found` false when the level does not
-    /// hold it (the partner may).
+    /// hold it (the partner may). The group last found, and the one after it, are tried before the search, so a walk
+    /// in report order finds each record's group without one.
     Status locate(std::uint32_t recordNumber, RecordGroupInfo& info, bool& found);
     Status readGroupName(std::uint32_t groupIndex, std::wstring& name);
     /// Puts the summaries at `offset` of the summary region into a set, or into a record as the values of their fields.
@@ -93,6 +94,8 @@ private:
     Status computeGroupName(const SpilledGroupRecord& group, std::wstring& name);
     static std::uint32_t finalCountOf(const DSSpilledRecordArray& array);
     bool checkGroups() const;
+    /// Forgets the group that locate found last; for when the arrays are read anew.
+    void forgetLastFound();
 
     DSSpilledTotaller& m_owner;
     std::uint16_t m_level;
@@ -114,6 +117,12 @@ private:
     SummaryScratch m_scratch;
     /// The names of level 1's groups, when they were pushed from an in-memory tree.
     std::vector<std::wstring> m_knownNames;
+    /// The group that locate found last (groups are only appended, so its record stays true), and for a merged group
+    /// of the last level the subgroup of that group found last.
+    std::uint32_t m_lastIndex = noIndex;
+    SpilledGroupRecord m_lastGroup;
+    bool m_hasLastRange = false;
+    SpilledGroupRecord m_lastRange;
 };
 
 } // namespace zentyr

@@ -465,6 +465,21 @@ Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info,
     return Status::ok;
 }
 
+bool DSSpilledLevel::lastFoundInterior(std::uint32_t& first, std::uint32_t& end) const
+{
+    if (m_lastIndex == noIndex || !isLastLevel() || m_lastGroup.recordCount < 3)
+        return false;
+    first = m_lastGroup.firstRecordNumber + 1;
+    end = m_lastGroup.firstRecordNumber + m_lastGroup.recordCount - 1;
+    if (m_lastGroup.isMerged()) {
+        if (!m_hasLastRange)
+            return false;
+        first = std::max(first, m_lastRange.firstRecordNumber);
+        end = std::min(end, m_lastRange.firstRecordNumber + m_lastRange.recordCount);
+    }
+    return first < end;
+}
+
 Status DSSpilledLevel::computeGroupName(const SpilledGroupRecord& group, std::wstring& name)
 {
     const DSGroupSubtotalInfo* info = getGroupInfo();

@@ -74,6 +74,10 @@ public:
     /// hold it (the partner may). The group last found, and the one after it, are tried before the search, so a walk
     /// in report order finds each record's group without one.
     Status locate(std::uint32_t recordNumber, RecordGroupInfo& info, bool& found);
+    /// Of the last level, the record numbers from `first` to before `end` that lie inside the group that locate found
+    /// last, neither its first nor its last, and in the same range of its records: for each of them locate answers as
+    /// it did, but for the position, which moves with the record number. False when there is no such group.
+    bool lastFoundInterior(std::uint32_t& first, std::uint32_t& end) const;
     Status readGroupName(std::uint32_t groupIndex, std::wstring& name);
     /// Puts the summaries at `offset` of the summary region into a set, or into a record as the values of their fields.
     Status readSummaries(std::uint32_t offset, DSSummaryValues& values, TotallerRecord* record);

@@ -330,5 +330,54 @@ TEST_F(GroupSelectionTest, AHierarchyAsDeepAsItsGroupsAreMany)
     EXPECT_EQ(valueAs<double>(bytes), depth * numberScale);
 }
 
+// The merged inner groups of an Others group, read back from saved totals, answer for their records in any order as
+// the totals in memory do.
+TEST_F(GroupSelectionTest, SavedOthersGroupsMapTheirRecordsInAnyOrder)
+{
+    group(customer);
+    group(region);
+    RDSummaryFieldDefinition& ranking = summary(1, {.field = &amount});
+    summary(2, {.field = &amount});
+    layout.groupSorts = {{&ranking, SortDirection::ascending}};
+    RDGroupOptions options = groups[0]->getGroupOptions();
+    options.setGroupSortOptions(1, false, false);
+    groups[0]->setGroupOptions(options);
+    // The groups' records are interleaved, so that a merged group's ranges lie apart.
+    const std::vector<SalesRecord> grouped = groupsWorth({5, 7, 9, 4}, 3);
+    std::vector<SalesRecord> records;
+    for (std::size_t i = 0; i < grouped.size(); ++i)
+        records.push_back(grouped[i * 5 % grouped.size()]);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].withText(region, i % 3 ? L"north" : L"south");
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> totaller = total(records, false, source);
+    const std::uint32_t count = totaller->getRecordCount();
+    std::vector<RecordGroupInfo> inMemory(count);
+    for (std::uint32_t n = 0; n < count; ++n)
+        ASSERT_OK(totaller->mapRecordNumber(n, inMemory[n]));
+
+    CSMemFile saved;
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    ASSERT_OK(storeTotaller(totaller, saved, start, length, nullptr));
+    std::unique_ptr<DSTotallerBase> loaded;
+    ASSERT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t n = 0; n < count; ++n)
+        order.push_back(n);
+    for (std::uint32_t n = count; n-- > 0;)
+        order.push_back(n);
+    for (std::uint32_t n = 0; n < count; n += 2)
+        order.insert(order.end(), {n, count - 1 - n});
+    for (const std::uint32_t n : order) {
+        RecordGroupInfo info;
+        ASSERT_OK(loaded->mapRecordNumber(n, info));
+        EXPECT_EQ(info.position, inMemory[n].position) << n;
+        EXPECT_EQ(info.isOthers, inMemory[n].isOthers) << n;
+        EXPECT_EQ(info.beginLevel, inMemory[n].beginLevel) << n;
+        EXPECT_EQ(info.endLevel, inMemory[n].endLevel) << n;
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

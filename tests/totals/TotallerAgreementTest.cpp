@@ -475,5 +475,44 @@ TEST_F(TotallerAgreementTest, CountsAndBoundariesAgree)
         }
 }
 
+TEST_F(TotallerAgreementTest, RecordsMappedOutOfOrderGetTheAnswersOfAWalkInOrder)
+{
+    const std::vector<SalesRecord> records = sales(300);
+    SalesSource source;
+    std::unique_ptr<DSTotallerBase> spilled = total(inGroupOrderOf(records), true, source);
+    ASSERT_TRUE(spilled->isSpilled());
+    const std::vector<RecordGroupInfo> inOrder = mapAll(*spilled);
+    const auto count = static_cast<std::uint32_t>(inOrder.size());
+
+    // Backwards, in long strides, the same record twice, a step on and a step back, and past the end and back.
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t n = count; n-- > 0;)
+        order.push_back(n);
+    for (std::uint32_t start = 0; start < 7; ++start)
+        for (std::uint32_t n = start; n < count; n += 7)
+            order.push_back(n);
+    for (std::uint32_t n = 1; n + 1 < count; n += 3)
+        for (const std::uint32_t m : {n, n, n + 1, n - 1, n + 1})
+            order.push_back(m);
+    order.insert(order.end(), {count - 1, 0, count - 1, count - 2, 0});
+
+    for (const bool reload : {false, true}) {
+        std::unique_ptr<DSTotallerBase> loaded = reload ? saveAndLoad(spilled, source) : nullptr;
+        DSTotallerBase& totaller = reload ? *loaded : *spilled;
+        for (const std::uint32_t n : order) {
+            RecordGroupInfo info;
+            ASSERT_OK(totaller.mapRecordNumber(n, info));
+            const RecordGroupInfo& expected = inOrder[n];
+            EXPECT_EQ(info.position, expected.position) << n;
+            EXPECT_EQ(info.atEnd, expected.atEnd) << n;
+            EXPECT_EQ(info.beginLevel, expected.beginLevel) << n;
+            EXPECT_EQ(info.endLevel, expected.endLevel) << n;
+            EXPECT_EQ(info.subtotalLevel, expected.subtotalLevel) << n;
+            EXPECT_EQ(info.isOthers, expected.isOthers) << n;
+            EXPECT_EQ(info.excludedLevel, expected.excludedLevel) << n;
+        }
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

@@ -327,6 +327,7 @@ Status DSSpilledLevel::readHeader(CSFileBase& file)
         std::uint64_t{subgroups} * SpilledGroupRecord::size > regionSize)
         return fail(TotallerError::levelHeaderRead, Status::notSupported);
 
+    forgetLastFound();
     m_groups.clear();
     m_subgroups.clear();
     m_hierarchy.clear();
@@ -339,6 +340,7 @@ Status DSSpilledLevel::readHeader(CSFileBase& file)
 
 Status DSSpilledLevel::readPages(CSFileBase& file, std::uint32_t regionBase)
 {
+    forgetLastFound();
     const std::uint32_t regionSize = m_owner.getRegionSize();
     // Every part must lie within the region: a count or an offset from the file is never taken on trust.
     const auto fits = [&](std::uint32_t offset, std::uint64_t bytes) {
@@ -405,23 +407,51 @@ std::uint32_t DSSpilledLevel::finalCountOf(const DSSpilledRecordArray& array)
     return array.getFinalCount() == DSSpilledRecordArray::openCount ? 0 : array.getFinalCount();
 }
 
+void DSSpilledLevel::forgetLastFound()
+{
+    m_lastIndex = noIndex;
+    m_hasLastRange = false;
+}
+
 Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info, bool& found)
 {
     found = false;
     SpilledGroupRecord group;
-    if (m_groups.findByRecordNumber(recordNumber, &group) == noIndex) {
-        if (m_owner.getPartner())
-            return Status::ok;
-        return fail(TotallerError::locating, Status::notSupported);
+    if (m_lastIndex != noIndex && m_lastGroup.holdsRecordNumber(recordNumber)) {
+        group = m_lastGroup;
+    } else {
+        std::uint32_t index = noIndex;
+        if (m_lastIndex != noIndex && recordNumber == m_lastGroup.firstRecordNumber + m_lastGroup.recordCount &&
+            m_lastIndex + 1 < m_groups.size()) {
+            group = m_groups.at(m_lastIndex + 1);
+            if (group.holdsRecordNumber(recordNumber))
+                index = m_lastIndex + 1;
+        }
+        if (index == noIndex)
+            index = m_groups.findByRecordNumber(recordNumber, &group);
+        if (index == noIndex) {
+            if (m_owner.getPartner())
+                return Status::ok;
+            return fail(TotallerError::locating, Status::notSupported);
+        }
+        m_lastIndex = index;
+        m_lastGroup = group;
+        m_hasLastRange = false;
     }
     found = true;
     if (isLastLevel()) {
         SpilledGroupRecord range = group;
         if (group.isMerged()) {
-            const std::uint32_t sub = m_subgroups.findSubgroup(recordNumber, group.position(), group.summaryOffset);
-            if (sub == noIndex)
-                return fail(TotallerError::locating, Status::notSupported);
-            range = m_subgroups.at(sub);
+            if (m_hasLastRange && m_lastRange.holdsRecordNumber(recordNumber)) {
+                range = m_lastRange;
+            } else {
+                const std::uint32_t sub = m_subgroups.findSubgroup(recordNumber, group.position(), group.summaryOffset);
+                if (sub == noIndex)
+                    return fail(TotallerError::locating, Status::notSupported);
+                range = m_subgroups.at(sub);
+                m_lastRange = range;
+                m_hasLastRange = true;
+            }
         }
         info.position = range.position() + (recordNumber - range.firstRecordNumber);
         info.subtotalLevel = RecordGroupInfo::noLevel;
@@ -433,6 +463,21 @@ Status DSSpilledLevel::locate(std::uint32_t recordNumber, RecordGroupInfo& info,
     if (group.isOthers() && getGroupInfo())
         markOthersRecord(*getGroupInfo(), info);
     return Status::ok;
+}
+
+bool DSSpilledLevel::lastFoundInterior(std::uint32_t& first, std::uint32_t& end) const
+{
+    if (m_lastIndex == noIndex || !isLastLevel() || m_lastGroup.recordCount < 3)
+        return false;
+    first = m_lastGroup.firstRecordNumber + 1;
+    end = m_lastGroup.firstRecordNumber + m_lastGroup.recordCount - 1;
+    if (m_lastGroup.isMerged()) {
+        if (!m_hasLastRange)
+            return false;
+        first = std::max(first, m_lastRange.firstRecordNumber);
+        end = std::min(end, m_lastRange.firstRecordNumber + m_lastRange.recordCount);
+    }
+    return first < end;
 }
 
 Status DSSpilledLevel::computeGroupName(const SpilledGroupRecord& group, std::wstring& name)

@@ -71,8 +71,13 @@ public:
     Status readPages(CSFileBase& file, std::uint32_t regionBase);
 
     /// Finds the group of a record of report order and notes its boundaries; `found` false when the level does not
-    /// hold it (the partner may).
+    /// hold it (the partner may). The group last found, and the one after it, are tried before the search, so a walk
+    /// in report order finds each record's group without one.
     Status locate(std::uint32_t recordNumber, RecordGroupInfo& info, bool& found);
+    /// Of the last level, the record numbers from `first` to before `end` that lie inside the group that locate found
+    /// last, neither its first nor its last, and in the same range of its records: for each of them locate answers as
+    /// it did, but for the position, which moves with the record number. False when there is no such group.
+    bool lastFoundInterior(std::uint32_t& first, std::uint32_t& end) const;
     Status readGroupName(std::uint32_t groupIndex, std::wstring& name);
     /// Puts the summaries at `offset` of the summary region into a set, or into a record as the values of their fields.
     Status readSummaries(std::uint32_t offset, DSSummaryValues& values, TotallerRecord* record);
@@ -93,6 +98,8 @@ private:
     Status computeGroupName(const SpilledGroupRecord& group, std::wstring& name);
     static std::uint32_t finalCountOf(const DSSpilledRecordArray& array);
     bool checkGroups() const;
+    /// Forgets the group that locate found last; for when the arrays are read anew.
+    void forgetLastFound();
 
     DSSpilledTotaller& m_owner;
     std::uint16_t m_level;
@@ -114,6 +121,12 @@ private:
     SummaryScratch m_scratch;
     /// The names of level 1's groups, when they were pushed from an in-memory tree.
     std::vector<std::wstring> m_knownNames;
+    /// The group that locate found last (groups are only appended, so its record stays true), and for a merged group
+    /// of the last level the subgroup of that group found last.
+    std::uint32_t m_lastIndex = noIndex;
+    SpilledGroupRecord m_lastGroup;
+    bool m_hasLastRange = false;
+    SpilledGroupRecord m_lastRange;
 };
 
 } // namespace zentyr

@@ -101,6 +101,7 @@ Status DSSpilledTotaller::init()
         return reportError(TotallerError::spilledInit, status);
     m_regionBase = m_stream->getLength();
     m_levels.clear();
+    m_interiorFirst = m_interiorEnd = 0;
     for (std::uint16_t level = 0; level < m_info->getLevelCount(); ++level)
         m_levels.push_back(std::make_unique<DSSpilledLevel>(*this, level));
     const RDReportDefinition* report = nullptr;
@@ -432,6 +433,13 @@ std::uint32_t DSSpilledTotaller::getRecordCount() const
 
 Status DSSpilledTotaller::mapRecordNumber(std::uint32_t recordNumber, RecordGroupInfo& info)
 {
+    // A walk in report order stays inside one group for most records: no group of any level begins or ends there, and
+    // only the position moves.
+    if (recordNumber >= m_interiorFirst && recordNumber < m_interiorEnd) {
+        info = m_interior;
+        info.position += recordNumber - m_interiorRecord;
+        return Status::ok;
+    }
     info = {};
     if (recordNumber < getSpilledRecordCount()) {
         for (std::size_t level = m_levels.size(); level-- > 0;) {
@@ -440,6 +448,13 @@ Status DSSpilledTotaller::mapRecordNumber(std::uint32_t recordNumber, RecordGrou
             // The groups of the outer levels that are still open are the partner's.
             if (!found)
                 return m_partner ? getMemoryPartner()->addOpenGroupInfo(recordNumber, info) : Status::ok;
+        }
+        if (m_levels.back()->lastFoundInterior(m_interiorFirst, m_interiorEnd)) {
+            m_interior = info;
+            m_interior.beginLevel = m_interior.endLevel = RecordGroupInfo::noLevel;
+            m_interiorRecord = recordNumber;
+        } else {
+            m_interiorFirst = m_interiorEnd = 0;
         }
         return Status::ok;
     }

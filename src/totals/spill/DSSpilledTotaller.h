@@ -135,6 +135,12 @@ private:
     std::unique_ptr<CSFileBuffer> m_gridBuffer;
 
     std::vector<std::unique_ptr<DSSpilledLevel>> m_levels;
+    /// The answer of mapRecordNumber for the records inside the deepest group found last (no group begins or ends
+    /// there): the records from m_interiorFirst to before m_interiorEnd are answered from it without the levels.
+    RecordGroupInfo m_interior;
+    std::uint32_t m_interiorRecord = 0;
+    std::uint32_t m_interiorFirst = 0;
+    std::uint32_t m_interiorEnd = 0;
     std::unique_ptr<DSTotaller> m_ownedPartner;
     CSFileBase* m_stream = nullptr;
     std::uint32_t m_regionBase = 0;

@@ -1,5 +1,6 @@
 #include "companions/export/common/RecordFormatJob.h"
 #include "companions/export/common/StrictUtf8.h"
+#include "tests/sepv/FakeServer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,7 @@ struct Output
 {
     std::string file;
 
-    ExportEngineCallbacks callbacks()
-    {
-        ExportEngineCallbacks table;
-        table.context = this;
-        table.openOutput = &Output::open;
-        table.writeOutput = &Output::write;
-        // The rows that a record job asks for at its start; this job reads no records.
-        table.getFieldValue = &Output::fieldValue;
-        table.getFieldText = &Output::fieldText;
-        table.beginSections = &Output::beginSections;
-        table.endSection = &Output::endSection;
-        table.getPosition = &Output::position;
-        return table;
-    }
+    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
     // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
     static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
     static std::int32_t __stdcall fieldValue(void*, const FieldObjectRecord*, const void**, std::int32_t*) { return 0; }

@@ -1,5 +1,6 @@
 #include "companions/export/common/StrictUtf8.h"
 #include "companions/export/sepv/SeparatedValuesJob.h"
+#include "tests/sepv/FakeServer.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +45,7 @@ struct OneTextReport
         report.areaPairCount = 1;
         report.areaPairs = areas;
     }
-    ExportEngineCallbacks callbacks()
-    {
-        ExportEngineCallbacks table;
-        table.context = this;
-        table.openOutput = &OneTextReport::open;
-        table.writeOutput = &OneTextReport::write;
-        table.getFieldValue = &OneTextReport::fieldValue;
-        table.getFieldText = &OneTextReport::fieldText;
-        table.beginSections = &OneTextReport::beginSections;
-        table.endSection = &OneTextReport::endSection;
-        table.getPosition = &OneTextReport::position;
-        return table;
-    }
+    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
     // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
     static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
     static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord*, const void** value, std::int32_t*)
@@ -93,6 +82,40 @@ std::string expectedRow(const std::wstring& text, const std::wstring& separator 
     return utf8FromWide(quoted + L"\"") + "\r\n";
 }
 
+/// Readable pages followed by one that cannot be read, given back at the end of the test.
+class PagesBeforeAGuard
+{
+public:
+    explicit PagesBeforeAGuard(std::size_t readable)
+    {
+        SYSTEM_INFO system{};
+        GetSystemInfo(&system);
+        page = system.dwPageSize;
+        m_pages =
+            static_cast<char*>(VirtualAlloc(nullptr, (readable + 1) * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        DWORD was = 0;
+        if (m_pages && !VirtualProtect(m_pages + readable * page, page, PAGE_NOACCESS, &was)) {
+            VirtualFree(m_pages, 0, MEM_RELEASE);
+            m_pages = nullptr;
+        }
+    }
+    ~PagesBeforeAGuard()
+    {
+        if (m_pages)
+            VirtualFree(m_pages, 0, MEM_RELEASE);
+    }
+    PagesBeforeAGuard(const PagesBeforeAGuard&) = delete;
+    PagesBeforeAGuard& operator=(const PagesBeforeAGuard&) = delete;
+
+    /// Null where the pages could not be had.
+    char* begin() const { return m_pages; }
+
+    std::size_t page = 0;
+
+private:
+    char* m_pages = nullptr;
+};
+
 TEST(SeparatedValuesRow, ATextIsWrittenWhateverItsLengthWhereverItLiesAndWhereverItsSpecialCharacterFalls)
 {
     // Plain texts of every length up to beyond the short ones, and short texts with a character that calls for
@@ -109,13 +132,10 @@ TEST(SeparatedValuesRow, ATextIsWrittenWhateverItsLengthWhereverItLiesAndWhereve
                 text[at] = special;
                 texts.push_back(text);
             }
-    SYSTEM_INFO system{};
-    GetSystemInfo(&system);
-    const std::size_t page = system.dwPageSize;
-    auto* const pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    const PagesBeforeAGuard guarded(1);
+    char* const pages = guarded.begin();
     ASSERT_NE(pages, nullptr);
-    DWORD was = 0;
-    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &was));
+    const std::size_t page = guarded.page;
     for (const std::size_t placement : {std::size_t{0}, std::size_t{6}, std::size_t{page}}) {
         SCOPED_TRACE(placement);
         OneTextReport report;
@@ -136,7 +156,6 @@ TEST(SeparatedValuesRow, ATextIsWrittenWhateverItsLengthWhereverItLiesAndWhereve
         ASSERT_EQ(job.end(), ExportResult::ok);
         EXPECT_EQ(report.file, expected);
     }
-    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparator)
@@ -156,13 +175,10 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
                                     {SeparatedValuesFormat::characterSeparated, L"|", L"|"},
                                     {SeparatedValuesFormat::characterSeparated, L";;", L";;"},
                                     {SeparatedValuesFormat::characterSeparated, L"\u00e9", L"\u00e9"}};
-    SYSTEM_INFO system{};
-    GetSystemInfo(&system);
-    const std::size_t page = system.dwPageSize;
-    auto* const pages = static_cast<char*>(VirtualAlloc(nullptr, 3 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    const PagesBeforeAGuard guarded(2);
+    char* const pages = guarded.begin();
     ASSERT_NE(pages, nullptr);
-    DWORD was = 0;
-    ASSERT_TRUE(VirtualProtect(pages + 2 * page, page, PAGE_NOACCESS, &was));
+    const std::size_t page = guarded.page;
     for (const Separator& separator : separators) {
         SCOPED_TRACE(utf8FromWide(separator.written));
         std::vector<std::wstring> texts;
@@ -212,7 +228,6 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
         EXPECT_EQ(report.file.size(), expected.size());
         EXPECT_EQ(report.file.substr(from, 600), expected.substr(from, 600));
     }
-    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 } // namespace

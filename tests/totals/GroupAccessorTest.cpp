@@ -18,17 +18,6 @@ protected:
         group(customer);
     }
 
-    std::unique_ptr<DSTotallerBase> saveAndLoad(std::unique_ptr<DSTotallerBase>& totaller, SalesSource& source)
-    {
-        CSMemFile saved;
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-        EXPECT_OK(storeTotaller(totaller, saved, start, length, nullptr));
-        std::unique_ptr<DSTotallerBase> loaded;
-        EXPECT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
-        return loaded;
-    }
-
     static GroupAccessorPtr at(DSTotallerBase& totaller, std::vector<std::int32_t> path)
     {
         GroupAccessorPtr accessor;

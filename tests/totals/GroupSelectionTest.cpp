@@ -80,12 +80,9 @@ protected:
         EXPECT_OK(totaller->getGroupAccessorByPath({}, report));
         shown[0] = shownBelow(*report);
         report.reset();
-        CSMemFile saved;
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-        EXPECT_OK(storeTotaller(totaller, saved, start, length, nullptr));
-        std::unique_ptr<DSTotallerBase> loaded;
-        EXPECT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+        const std::unique_ptr<DSTotallerBase> loaded = saveAndLoad(totaller, source);
+        if (!loaded)
+            return shown;
         EXPECT_OK(loaded->getGroupAccessorByPath({}, report));
         shown[1] = shownBelow(*report);
         return shown;
@@ -356,12 +353,8 @@ TEST_F(GroupSelectionTest, SavedOthersGroupsMapTheirRecordsInAnyOrder)
     for (std::uint32_t n = 0; n < count; ++n)
         ASSERT_OK(totaller->mapRecordNumber(n, inMemory[n]));
 
-    CSMemFile saved;
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    ASSERT_OK(storeTotaller(totaller, saved, start, length, nullptr));
-    std::unique_ptr<DSTotallerBase> loaded;
-    ASSERT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+    const std::unique_ptr<DSTotallerBase> loaded = saveAndLoad(totaller, source);
+    ASSERT_NE(loaded, nullptr);
     std::vector<std::uint32_t> order;
     for (std::uint32_t n = 0; n < count; ++n)
         order.push_back(n);

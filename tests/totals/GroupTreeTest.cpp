@@ -224,12 +224,8 @@ TEST_F(GroupTreeTest, ShortNamesAreSavedAndLongerOnesAreMadeAgainFromTheirFirstR
     const std::wstring remade(50, L'r');
     SalesSource source;
     std::unique_ptr<DSTotallerBase> totaller = total(customers({remade, stored}), false, source);
-    CSMemFile saved;
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    ASSERT_OK(storeTotaller(totaller, saved, start, length, nullptr));
-    std::unique_ptr<DSTotallerBase> loaded;
-    ASSERT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+    const std::unique_ptr<DSTotallerBase> loaded = saveAndLoad(totaller, source);
+    ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(topNames(*loaded), (std::vector<std::wstring>{remade, stored}));
     source.failReads = true;
     GroupPath path;

@@ -217,18 +217,6 @@ protected:
         EXPECT_TRUE(all.back().atEnd);
     }
 
-    /// Saves the totals and reads them back, as saved data does.
-    std::unique_ptr<DSTotallerBase> saveAndLoad(std::unique_ptr<DSTotallerBase>& totaller, SalesSource& source)
-    {
-        CSMemFile saved;
-        std::uint32_t start = 0;
-        std::uint32_t length = 0;
-        EXPECT_OK(storeTotaller(totaller, saved, start, length, nullptr));
-        std::unique_ptr<DSTotallerBase> loaded;
-        EXPECT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
-        return loaded;
-    }
-
     std::vector<Check> checks;
     std::array<std::vector<RDSummaryFieldDefinition*>, 4> summaries;
 };

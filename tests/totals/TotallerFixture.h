@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/errors/ErrorChain.h"
+#include "support/files/CSMemFile.h"
 #include "support/files/CSTempFile.h"
 #include "tests/harness/MemoryFileBase.h"
 #include "tests/totals/SummaryFixture.h"
@@ -224,6 +225,18 @@ protected:
         RefPtr<DSTotallerInfo> info;
         EXPECT_OK(DSTotallerInfo::build(info, layout, options));
         return info;
+    }
+
+    /// Saves the totals and reads them back, as saved data does; null where either step fails.
+    static std::unique_ptr<DSTotallerBase> saveAndLoad(std::unique_ptr<DSTotallerBase>& totaller, SalesSource& source)
+    {
+        CSMemFile saved;
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+        EXPECT_OK(storeTotaller(totaller, saved, start, length, nullptr));
+        std::unique_ptr<DSTotallerBase> loaded;
+        EXPECT_OK(createSpilledTotaller(loaded, totaller->getInfoRef(), source, saved, start, length, nullptr));
+        return loaded;
     }
 
     /// Feeds the records in the given order; the source then serves them as the data view would.

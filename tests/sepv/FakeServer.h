@@ -1,0 +1,26 @@
+// The server's callback table of a job, pointed at a fake server's own functions.
+#pragma once
+
+#include "companions/export/common/RecordFormatJob.h"
+
+namespace zentyr {
+
+/// `Fake` has static functions of the table's own convention (a lambda does not become one in the 32-bit build):
+/// open, write, fieldValue, fieldText, beginSections, endSection and position; each is called with `fake` as its
+/// context.
+template <class Fake>
+ExportEngineCallbacks callbacksOf(Fake& fake)
+{
+    ExportEngineCallbacks table;
+    table.context = &fake;
+    table.openOutput = &Fake::open;
+    table.writeOutput = &Fake::write;
+    table.getFieldValue = &Fake::fieldValue;
+    table.getFieldText = &Fake::fieldText;
+    table.beginSections = &Fake::beginSections;
+    table.endSection = &Fake::endSection;
+    table.getPosition = &Fake::position;
+    return table;
+}
+
+} // namespace zentyr

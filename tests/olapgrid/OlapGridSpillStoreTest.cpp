@@ -192,8 +192,10 @@ std::vector<std::byte> imageOfOneEntry(std::uint16_t format, std::uint16_t word,
 // that the report lacks is refused.
 TEST_F(OlapGridSpillStoreTest, AReadIndexNamesItsGridsByIdAndTheirMembersInTheCubesForm)
 {
+    // A new grid draws its id at random; this test needs one that differs from the grid's place, 0.
+    if (object().getGridId() == 0)
+        object().setGridId(1);
     const std::uint16_t id = object().getGridId();
-    ASSERT_NE(id, 0) << "the grid's id differs from its place";
     const std::wstring saved = L"[Customer]\\\\North\\\\Alice;[Measures]@Amount;";
     const std::wstring cubes = L"[Customer]@North@Alice;[Measures]@Amount;";
     const auto keyAfterReading = [&](std::uint16_t format) {

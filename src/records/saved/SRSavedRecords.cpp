@@ -273,24 +273,21 @@ Status SRSavedRecords::closeRecordBatches()
     return Status::ok;
 }
 
-void SRSavedRecords::updateBatchShape()
+void SRSavedRecords::updateChangedBatchShape(const SRRecordStreamFile& file)
 {
-    const SRRecordStreamFile* file = m_recordsFile ? m_recordsFile.get() : m_formulaFile.get();
-    if (!file)
-        return;
-    for (std::uint32_t batch = static_cast<std::uint32_t>(m_batchStarts.size()) - 1; batch < file->getBlockCount();
+    for (std::uint32_t batch = static_cast<std::uint32_t>(m_batchStarts.size()) - 1; batch < file.getBlockCount();
          ++batch) {
-        const std::uint32_t count = file->getBlock(batch)->count();
+        const std::uint32_t count = file.getBlock(batch)->count();
         m_batchStarts.push_back(m_batchStarts.back() + count);
         m_largestBatch = std::max(m_largestBatch, count);
     }
     // A look at every batch: only when the batches have changed.
-    const BatchShapeKey key{.file = file,
-                            .batches = file->getBlockCount(),
-                            .recordsPerBatch = file->itemsPerBlock(),
+    const BatchShapeKey key{.file = &file,
+                            .batches = file.getBlockCount(),
+                            .recordsPerBatch = file.itemsPerBlock(),
                             .finished = m_finished};
     if (m_batchShapeKey != key) {
-        m_unevenBatches = file->hasPartialBlock(m_finished);
+        m_unevenBatches = file.hasPartialBlock(m_finished);
         m_batchShapeKey = key;
     }
 }

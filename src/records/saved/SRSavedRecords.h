@@ -345,7 +345,18 @@ private:
     /// For records of the report's current layout, which the files compact by their text slots.
     void giveFilesTheTextFields();
     Status closeRecordBatches();
-    void updateBatchShape();
+    /// Brings the batches' first record numbers and `m_unevenBatches` up to date with the batches.
+    void updateBatchShape()
+    {
+        const SRRecordStreamFile* file = m_recordsFile ? m_recordsFile.get() : m_formulaFile.get();
+        // Asked at every read: the batches, and what the answer was worked out for, seldom change.
+        if (file &&
+            (m_batchStarts.size() - 1 != file->getBlockCount() || !m_batchShapeKey || m_batchShapeKey->file != file ||
+             m_batchShapeKey->batches != file->getBlockCount() ||
+             m_batchShapeKey->recordsPerBatch != file->itemsPerBlock() || m_batchShapeKey->finished != m_finished))
+            updateChangedBatchShape(*file);
+    }
+    void updateChangedBatchShape(const SRRecordStreamFile& file);
     Status sortLastRecord();
     Status readMemoValues(SRRecordPosition position, const SRReadRequest& request, SRRecordTarget& target);
     Status readLongString(MemoList list, std::uint32_t batch, const MemoField& field, std::span<const std::byte> block,

@@ -149,12 +149,13 @@ void CSBlockBuffer::clearBlocks()
 {
     const std::scoped_lock lock(m_blocksLock);
     m_cursors.releaseChunks();
+    m_next = {};
     m_blocks.clear();
     m_blockStarts.resize(1);
 }
 
-Status CSBlockBuffer::readItem(std::uint32_t block, std::uint32_t index, std::span<std::byte> item,
-                               SRBlockCursorCache* cursors, std::uint64_t* expansion)
+Status CSBlockBuffer::readItemOnItsWay(std::uint32_t block, std::uint32_t index, std::span<std::byte> item,
+                                       SRBlockCursorCache* cursors, std::uint64_t* expansion)
 {
     if (item.size() < m_itemSize) {
         if (expansion)
@@ -164,11 +165,23 @@ Status CSBlockBuffer::readItem(std::uint32_t block, std::uint32_t index, std::sp
         std::copy_n(whole.get(), item.size(), item.begin());
         return Status::ok;
     }
+    const bool ownCursors = !cursors || cursors == &m_cursors;
+    m_next.following = 0;
     SRBlockCursorCache& cursorsToUse = cursors ? *cursors : m_cursors;
     // A stored block reads its own items, as copyItemOut would have it do.
     Status status = Status::ok;
     if (block < m_blocks.size()) {
-        status = m_blocks[block]->readItem(index, item.data(), cursorsToUse, expansion);
+        CSBufferBlock& stored = *m_blocks[block];
+        NextItemPlace next;
+        status = stored.readItem(index, item.data(), cursorsToUse, expansion, ownCursors ? &next : nullptr);
+        if (succeeded(status) && next.following != 0)
+            m_next = {.block = block,
+                      .index = index + 1,
+                      .item = next.item,
+                      .following = next.following,
+                      .cursor = next.cursor,
+                      .imageStamp = stored.imageStamp(),
+                      .handOuts = m_cursors.handOuts()};
     } else {
         if (expansion)
             *expansion = 0;

@@ -86,7 +86,23 @@ public:
     /// too small for the item receives its beginning. Without `cursors`, the buffer's own are used. `expansion` is as
     /// for CSBufferBlock::readItem, for a reader that reads item after item into the same memory.
     Status readItem(std::uint32_t block, std::uint32_t index, std::span<std::byte> item,
-                    SRBlockCursorCache* cursors = nullptr, std::uint64_t* expansion = nullptr);
+                    SRBlockCursorCache* cursors = nullptr, std::uint64_t* expansion = nullptr)
+    {
+        if (m_next.following != 0 && block == m_next.block && index == m_next.index && !cursors &&
+            item.size() >= m_itemSize && block < m_blocks.size() && m_cursors.handOuts() == m_next.handOuts) {
+            // The item after the one read last, still where that read left it in its cursor's chunk.
+            const CSBufferBlock& stored = *m_blocks[block];
+            if (stored.holdsNextItemImage(m_next.imageStamp)) {
+                stored.expandNextItem(m_next.item, item.data(), expansion);
+                m_next.cursor->noteRead(index);
+                m_next.item += stored.compaction().compactedSize();
+                ++m_next.index;
+                --m_next.following;
+                return Status::ok;
+            }
+        }
+        return readItemOnItsWay(block, index, item, cursors, expansion);
+    }
 
     /// The same, into memory that is allocated if `item` has none.
     Status readItem(std::uint32_t block, std::uint32_t index, ItemMemory& item, SRBlockCursorCache* cursors = nullptr);
@@ -202,6 +218,8 @@ private:
     Status prepareCurrentBlock();
     Status allocateCurrentBlock();
     void addBlock(std::unique_ptr<CSBufferBlock> block);
+    Status readItemOnItsWay(std::uint32_t block, std::uint32_t index, std::span<std::byte> item,
+                            SRBlockCursorCache* cursors, std::uint64_t* expansion);
     Status copyItemOut(std::uint32_t block, std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors);
     Status findRegionStream();
     Status writeBlock(CSBufferBlock& block, AfterWriting afterWriting);
@@ -228,6 +246,21 @@ private:
     /// The number of the first item of each stored block, and then of the current block.
     std::vector<std::uint32_t> m_blockStarts{0};
     SRBlockCursorCache m_cursors{*this};
+    /// Where the item after the one that the buffer's own cursors read last lies, for a reader that goes on to it.
+    struct NextItem
+    {
+        std::uint32_t block = 0;
+        std::uint32_t index = 0;
+        const std::byte* item = nullptr;
+        /// The items left in the chunk from `item` on; 0 where there is no next item to read this way.
+        std::uint32_t following = 0;
+        /// The cursor whose chunk it is, which hears of each item read from it.
+        CSItemCursor* cursor = nullptr;
+        std::uint64_t imageStamp = 0;
+        /// The cursors' hand-outs when the chunk was read: any later one may have moved or dropped it.
+        std::uint64_t handOuts = 0;
+    };
+    NextItem m_next;
 };
 
 } // namespace zentyr

@@ -87,8 +87,10 @@ Status CSBufferBlock::setIndexTable(IndexTable table)
 }
 
 Status CSBufferBlock::readItem(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
-                               std::uint64_t* expansion)
+                               std::uint64_t* expansion, NextItemPlace* next)
 {
+    if (next)
+        *next = {};
     Status status = Status::ok;
     if (index >= m_count) {
         status = reportError(BufferError::pastEnd);
@@ -97,13 +99,13 @@ Status CSBufferBlock::readItem(std::uint32_t index, std::byte* item, SRBlockCurs
         if (expansion)
             *expansion = 0;
     } else {
-        status = readItemFromFile(index, item, cursors, expansion);
+        status = readItemFromFile(index, item, cursors, expansion, next);
     }
     return failed(status) ? reportError(BufferError::blockItemNotRead, status) : Status::ok;
 }
 
 Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
-                                       std::uint64_t* expansion)
+                                       std::uint64_t* expansion, NextItemPlace* next)
 {
     // Whatever fails on the way may leave the item half written.
     const std::uint64_t heldStamp = expansion ? std::exchange(*expansion, 0) : 0;
@@ -126,6 +128,9 @@ Status CSBufferBlock::readItemFromFile(std::uint32_t index, std::byte* item, SRB
             finishRestoredItem(item);
             if (expansion && !postProcessesItems())
                 *expansion = m_compaction.stamp();
+            // The next item is read as this one was, without the look-ups, where nothing else is done to an item.
+            if (next && m_indexTable.empty() && m_compaction.itemSize() == m_itemSize && !postProcessesItems())
+                *next = {held + m_compaction.compactedSize(), cursor.itemsHeldAfterLast(), &cursor};
             return Status::ok;
         }
     }

@@ -22,6 +22,7 @@ namespace zentyr {
 
 class CSBlockBuffer;
 class CSFileBase;
+class CSItemCursor;
 class SRBlockCursorCache;
 
 /// The memory of one item, or of a run of items.
@@ -29,6 +30,15 @@ using ItemMemory = std::unique_ptr<std::byte[]>;
 
 /// What becomes of a block's items in memory once they are on file.
 enum class AfterWriting { freeData, keepData };
+
+/// Where the item after one just read from file lies, for a reader that goes on to it: in the chunk of the cursor that
+/// read it, with how many items follow in that chunk (0 where the next read must go the whole way).
+struct NextItemPlace
+{
+    const std::byte* item = nullptr;
+    std::uint32_t following = 0;
+    CSItemCursor* cursor = nullptr;
+};
 
 class CSBufferBlock
 {
@@ -50,7 +60,25 @@ public:
     /// `item` has room for the item size. With `expansion`, the stamp of the compaction whose expansion the item holds
     /// unchanged since it was read into, or 0; the read leaves there what the item holds after it, or 0.
     Status readItem(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
-                    std::uint64_t* expansion = nullptr);
+                    std::uint64_t* expansion = nullptr, NextItemPlace* next = nullptr);
+
+    /// Whether a NextItemPlace that a read from file gave is still good: the image is the one read, and its items are
+    /// neither in memory nor reordered since.
+    bool holdsNextItemImage(std::uint64_t imageStamp) const
+    {
+        return m_imageStamp == imageStamp && m_imageState == ImageState::ready && m_dataSize == 0 &&
+               m_indexTable.empty();
+    }
+    /// Reads the item at such a place, as the read from file would: `expansion` as for readItem.
+    void expandNextItem(const std::byte* held, std::byte* item, std::uint64_t* expansion) const
+    {
+        if (expansion && *expansion == m_compaction.stamp())
+            m_compaction.expandPartsInto(held, item);
+        else
+            m_compaction.expandInto(held, item);
+        if (expansion)
+            *expansion = m_compaction.stamp();
+    }
 
     /// Reads all items, in slot order, into room for count times item size bytes.
     Status loadAllItems(std::byte* items);
@@ -153,8 +181,8 @@ private:
     void setImage(CSFileBase& file, std::uint32_t position, ImageState state);
     void restoreItem(std::byte* item);
     void finishRestoredItem(std::byte* item);
-    Status readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors,
-                            std::uint64_t* expansion);
+    Status readItemFromFile(std::uint32_t index, std::byte* item, SRBlockCursorCache& cursors, std::uint64_t* expansion,
+                            NextItemPlace* next);
     Status readStoredItems(std::byte* items, std::uint32_t stride);
     Status expandSource();
     Status readHeader();

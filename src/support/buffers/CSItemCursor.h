@@ -36,6 +36,15 @@ public:
     std::size_t chunkSize() const { return std::size_t{m_chunkCapacity} * m_itemSize; }
     /// Whether the item read last is the last one.
     bool readTheLast() const { return m_count != 0 && m_lastRead == m_count - 1; }
+    /// For a reader that took an item from the chunk where an earlier `findItem` left it: counts it as read.
+    void noteRead(std::uint32_t number) { m_lastRead = number; }
+    /// How many items the chunk holds after the one that `findItem` found last, next to it; 0 where it found none.
+    std::uint32_t itemsHeldAfterLast() const
+    {
+        return m_lastRead >= m_firstInChunk && m_lastRead < m_firstInChunk + m_itemsInChunk
+                   ? m_firstInChunk + m_itemsInChunk - 1 - m_lastRead
+                   : 0;
+    }
 
 private:
     Status readItems(std::uint32_t first, std::uint32_t count, std::byte* items);

@@ -19,6 +19,7 @@ CSItemCursor& SRBlockCursorCache::getCursor(const CSBufferBlock& block)
     // The reader stays in the block that it read last, whose cursor is the most recently used one.
     if (CSItemCursor* cursor = cursorOfLastBlock(number, block.imageStamp()))
         return *cursor;
+    ++m_handOuts;
     if (number >= m_entries.size())
         m_entries.resize(number + 1);
 
@@ -82,6 +83,7 @@ void SRBlockCursorCache::releaseChunk(Entry& entry)
 
 void SRBlockCursorCache::releaseChunks()
 {
+    ++m_handOuts;
     while (!m_useOrder.empty())
         releaseChunk(m_entries[m_useOrder.back()]);
 }

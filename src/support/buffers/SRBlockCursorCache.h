@@ -32,11 +32,18 @@ public:
         if (m_lastBlock != blockNumber)
             return nullptr;
         Entry& entry = m_entries[blockNumber];
-        return entry.cursor && entry.imageStamp == imageStamp && entry.use ? entry.cursor.get() : nullptr;
+        if (!entry.cursor || entry.imageStamp != imageStamp || !entry.use)
+            return nullptr;
+        ++m_handOuts;
+        return entry.cursor.get();
     }
 
     /// Frees the chunks of all cursors.
     void releaseChunks();
+
+    /// Moves on whenever a cursor is handed out or a chunk given up: while it stands still, no cursor has been made,
+    /// dropped or moved and every chunk holds what it held, so a reader may keep pointing into one.
+    std::uint64_t handOuts() const { return m_handOuts; }
 
 private:
     /// Block numbers, the most recently used first.
@@ -63,6 +70,7 @@ private:
     UseOrder m_useOrder;
     std::size_t m_heldBytes = 0;
     std::optional<std::uint32_t> m_lastBlock;
+    std::uint64_t m_handOuts = 0;
 };
 
 } // namespace zentyr

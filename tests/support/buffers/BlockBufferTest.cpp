@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -213,6 +214,82 @@ TEST_F(BlockBuffer, AWalkInOrderReadsEachBlockInOnePieceWhereAMergeSharesTheBudg
         ASSERT_EQ(buffer.at(i), i * 3u);
     for (std::uint32_t block : spilled)
         EXPECT_EQ(chunkOf(block), wholeBlock(block)) << block;
+}
+
+/// A read of the item after the one read last takes it from where that read left it in the cursor's chunk; whatever
+/// drops that chunk, changes the image or puts the items in memory or in another order in between sends it the whole
+/// way, and each read still gives the item that the block holds now.
+TEST_F(BlockBuffer, ReadsTheNextItemWhereTheLastReadLeftItOnlyWhileThatHolds)
+{
+    const GuardPages guard;
+    const auto changedRecord = [](std::uint32_t id) {
+        Record record = makeRecord(id);
+        std::fill_n(record.note, 200, L'z');
+        return record;
+    };
+    const auto changeInMemory = [&](Records& buffer) {
+        CSBufferBlock& block = *buffer.getBlock(0);
+        std::byte* item = nullptr;
+        ASSERT_OK(block.loadBlockData());
+        ASSERT_OK(block.getItemPointer(1, item));
+        const Record changed = changedRecord(1);
+        std::memcpy(item, &changed, sizeof changed);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(Records&)> between;
+        Record second;
+        Record third;
+    };
+    const Case cases[] = {
+        {"nothing", [](Records&) {}, makeRecord(1), makeRecord(2)},
+        {"the chunks given up", [](Records& buffer) { buffer.releaseReadContextCache(); }, makeRecord(1),
+         makeRecord(2)},
+        {"another reader's cursors",
+         [](Records& buffer) {
+             SRBlockCursorCache cursors(buffer);
+             Record other{};
+             ASSERT_OK(buffer.readItem(0, 5, std::as_writable_bytes(std::span(&other, 1)), &cursors));
+             EXPECT_EQ(other, makeRecord(5));
+         },
+         makeRecord(1), makeRecord(2)},
+        {"the items in memory, changed", changeInMemory, changedRecord(1), makeRecord(2)},
+        {"the image rewritten",
+         [&](Records& buffer) {
+             changeInMemory(buffer);
+             ASSERT_OK(buffer.getBlock(0)->rewriteBlockData());
+             buffer.releaseBlockMemory(0);
+         },
+         changedRecord(1), makeRecord(2)},
+        {"the items reordered",
+         [](Records& buffer) { ASSERT_OK(buffer.getBlock(0)->setIndexTable({7, 6, 5, 4, 3, 2, 1, 0})); }, makeRecord(6),
+         makeRecord(5)},
+        {"the blocks replaced",
+         [this](Records& buffer) {
+             const std::vector<BlockDescription> descriptions = save(buffer);
+             ASSERT_OK(buffer.createBlocksFromDescriptions(descriptions));
+         },
+         makeRecord(1), makeRecord(2)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        streams.files.clear();
+        CSSpillStore spill{streams};
+        Records buffer(&spill, 8);
+        buffer.layout = recordLayout;
+        buffer.document = &document;
+        for (std::uint32_t i = 0; i < 16; ++i)
+            ASSERT_OK(buffer.append(makeRecord(i)));
+        ASSERT_OK(buffer.spillAll());
+        ASSERT_FALSE(buffer.getBlock(0)->hasData());
+        EXPECT_EQ(buffer.at(0), makeRecord(0));
+        test.between(buffer);
+        EXPECT_EQ(buffer.at(1), test.second);
+        EXPECT_EQ(buffer.at(2), test.third);
+        for (std::uint32_t i = 8; i < 16; ++i)
+            EXPECT_EQ(buffer.at(i), makeRecord(i)) << i;
+    }
 }
 
 TEST_F(BlockBuffer, WritesTheDocumentedImage)

@@ -476,12 +476,17 @@ Status DSDataSource::evaluateSelectionFormula(RDFormulaFieldDefinition* formula,
 
 Status DSDataSource::evaluateRecordSelection(bool& passes)
 {
+    return evaluateRecordSelection(passes, getRecordLayout()->getViewTimeSelection());
+}
+
+Status DSDataSource::evaluateRecordSelection(bool& passes, RDFormulaFieldDefinition* viewTimeSelection)
+{
     passes = true;
-    DSRecordLayout& layout = *getRecordLayout();
     if (m_state.evaluateSelectionLocally)
-        if (const Status status = evaluateSelectionFormula(layout.getRecordSelection(), passes); failed(status))
+        if (const Status status = evaluateSelectionFormula(getRecordLayout()->getRecordSelection(), passes);
+            failed(status))
             return reportError(DataSourceError::recordSelection, status);
-    if (const Status status = evaluateSelectionFormula(layout.getViewTimeSelection(), passes); failed(status))
+    if (const Status status = evaluateSelectionFormula(viewTimeSelection, passes); failed(status))
         return reportError(DataSourceError::recordSelection, status);
     return Status::ok;
 }
@@ -747,6 +752,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     // not within it: whether the database is deferred, which formulas are read, and whether a group discards records.
     const bool deferred = isDatabaseDeferred();
     const bool filtersRecords = !deferred && !m_previousSavedRecords && hasRecordFilterItems();
+    RDFormulaFieldDefinition* const viewTimeSelection = deferred ? nullptr : getRecordLayout()->getViewTimeSelection();
     if (const DSReportState* state = getReportState()) {
         findReadingFormulas(*state);
         m_readingFormulasHeld = m_readingFormulasLayout != 0;
@@ -767,7 +773,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         if (status = evaluatePreSelectionFormulas(); failed(status))
             break;
         if (!deferred) {
-            if (status = evaluateRecordSelection(passes); failed(status))
+            if (status = evaluateRecordSelection(passes, viewTimeSelection); failed(status))
                 break;
             if (filtersRecords)
                 if (status = applyRecordFilterItems(passes); failed(status))
@@ -789,7 +795,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
         if (isStatusDue())
             reportReadingProgress(sink, false);
-        if (status = checkReadingLimits(); failed(status) || m_state.endOfData)
+        if (status = checkReadingLimits(deferred); failed(status) || m_state.endOfData)
             break;
         pollForCancel(false);
         if (m_poll.cancelled || m_poll.stopReading) {
@@ -816,9 +822,9 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     return Status::ok;
 }
 
-Status DSDataSource::checkReadingLimits()
+Status DSDataSource::checkReadingLimits(bool deferred)
 {
-    if (!m_database || m_previousSavedRecords || isDatabaseDeferred())
+    if (!m_database || m_previousSavedRecords || deferred)
         return Status::ok;
     const ReadingLimits& limits = m_database->getPollCallback().getLimits();
     const auto over = [&](std::uint32_t count, std::uint32_t limit) {

@@ -454,6 +454,8 @@ private:
         const FLCode* sameCode = nullptr;
         FLValue sameResult;
         ValueBytes sameValue;
+        /// A code that was found to give other values at other records, which it still does: it is not asked again.
+        const FLCode* variedCode = nullptr;
     };
     std::vector<ReadingFormula> m_readingFormulas;
     /// What m_readingFormulas were found for: the report state and its layout's number.

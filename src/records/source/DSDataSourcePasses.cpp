@@ -423,14 +423,15 @@ Status DSDataSource::evaluatePreSelectionFormulas()
         if (each.item->getField() != each.formula) {
             each.formula = dynamic_cast<RDFormulaFieldDefinition*>(each.item->getField());
             each.place = each.formula ? state->findFieldSlot(*each.formula) : nullptr;
-            each.sameCode = nullptr;
+            each.sameCode = each.variedCode = nullptr;
         }
         if (!each.formula || each.item->getEvaluationTime() != EvaluationTime::whileReadingRecords)
             continue;
         // A fetched row holds each of its fields or its null: a null test of it cannot fail, and a formula that only
         // chooses by such tests between one constant and itself gives the value that it gave at the row before.
         const FLCode* code = m_currentRecordIsFetchedRow ? each.formula->getCode() : nullptr;
-        const FLValue* same = code ? code->sameResultForEveryRecord() : nullptr;
+        const FLValue* same = code && code != each.variedCode ? code->sameResultForEveryRecord() : nullptr;
+        each.variedCode = same ? nullptr : code;
         if (same && code == each.sameCode && *same == each.sameResult) {
             RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.sameValue));
             continue;

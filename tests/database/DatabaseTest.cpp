@@ -174,6 +174,45 @@ TEST(RowsetReader, CutsEveryKindOfTrailingBlankAndNothingBeforeIt)
     EXPECT_TRUE(reader.isAtEnd());
 }
 
+// Each row is read into the block of the row before, which zeroes only what the new values leave of the old ones:
+// texts that shrink by one character to thirty, and nulls after texts and numbers, leave the block as a zeroed one
+// that the same row was read into.
+TEST(RowsetReader, ARowReadOverTheRowBeforeLeavesTheBytesOfAZeroedBlock)
+{
+    SqliteFixture data{R"(
+        CREATE TABLE notes(id INTEGER, amount NUMERIC(10,2), text VARCHAR(40));
+        INSERT INTO notes VALUES (1, 1.5, 'abcdefghijklmnopqrstuvwxyz'), (2, NULL, 'abcdefghijklmnopqrstuvwxy'),
+            (3, 2, 'abcdefghijklmnopqrstuvw'), (4, 3, 'abcdefghijklmnopqrst'), (5, NULL, 'abcdefghijklmnop'),
+            (6, 4, 'abcdefghijkl'), (7, 5, 'abcdefg'), (8, 6, NULL), (9, 7, 'abcdefghijklmnopqrstuvwxyz0123'),
+            (10, NULL, 'a'), (11, 8, ''), (12, 9, 'abc'))"};
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"notes");
+    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
+    const auto* id = &report.column(L"notes.id");
+    DBQueryInfo query(database);
+    DSRowsetReader reader(database);
+    ASSERT_OK(buildDatabaseQuery(
+        {.resultFields = {id, &report.column(L"notes.amount"), &report.column(L"notes.text")}, .sortItems = {{id}}},
+        query));
+    ASSERT_OK(query.execute(reader));
+    RecordFieldEntry entries[] = {{.field = id, .presenceBit = 0, .offset = 2},
+                                  {.field = &report.column(L"notes.amount"), .presenceBit = 1, .offset = 10},
+                                  {.field = &report.column(L"notes.text"), .presenceBit = 2, .offset = 18}};
+    reader.bindFields(entries);
+
+    std::vector<std::byte> kept(18 + longestTextInRecord);
+    std::vector<std::uint32_t> written(std::size(entries), 0);
+    for (int row = 1; row <= 12; ++row) {
+        ASSERT_FALSE(reader.isAtEnd());
+        ASSERT_OK(reader.readRowIntoRecord(entries, kept.data(), nullptr, written));
+        std::vector<std::byte> fresh(kept.size());
+        ASSERT_OK(reader.readRowIntoRecord(entries, fresh.data(), nullptr));
+        EXPECT_EQ(kept, fresh) << "row " << row;
+        ASSERT_OK(reader.moveNext());
+    }
+    EXPECT_TRUE(reader.isAtEnd());
+}
+
 TEST_F(Database, AReopenedReportHasItsTablesLinksAndFieldsAndReads)
 {
     report.placeField(report.detail(), report.column(L"customers.name"));

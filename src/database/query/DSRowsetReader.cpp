@@ -27,6 +27,68 @@ std::size_t storeIf(bool fits, std::byte* place, const Scalar& value)
     return sizeof value;
 }
 
+/// The store that a field's place takes from a cell that fits it, by the field's value type.
+RecordScalarStore scalarStoreOf(ValueType type)
+{
+    switch (type) {
+    case ValueType::int8:
+    case ValueType::uint8: return RecordScalarStore::byte;
+    case ValueType::int16:
+    case ValueType::uint16: return RecordScalarStore::word;
+    case ValueType::int32:
+    case ValueType::uint32: return RecordScalarStore::doubleWord;
+    case ValueType::number:
+    case ValueType::currency: return RecordScalarStore::hundredths;
+    case ValueType::boolean: return RecordScalarStore::boolean;
+    case ValueType::date: return RecordScalarStore::date;
+    case ValueType::time: return RecordScalarStore::time;
+    case ValueType::dateTime: return RecordScalarStore::dateTime;
+    default: return RecordScalarStore::converted;
+    }
+}
+
+/// The bytes written; none when the cell is of another kind than the store takes.
+std::size_t storeScalar(const QECell& cell, RecordScalarStore store, std::int32_t yearShift, std::byte* place)
+{
+    using enum QECellKind;
+    const bool isInteger = cell.kind == integer;
+    switch (store) {
+    case RecordScalarStore::byte: return storeIf(isInteger, place, static_cast<std::uint8_t>(cell.integer));
+    case RecordScalarStore::word: return storeIf(isInteger, place, static_cast<std::uint16_t>(cell.integer));
+    case RecordScalarStore::doubleWord: return storeIf(isInteger, place, static_cast<std::uint32_t>(cell.integer));
+    case RecordScalarStore::hundredths: return storeIf(isInteger || cell.kind == real, place, cell.hundredths());
+    case RecordScalarStore::boolean:
+        return storeIf(cell.kind == boolean, place, static_cast<std::uint16_t>(cell.integer));
+    case RecordScalarStore::date:
+        return storeIf(cell.kind == date || cell.kind == dateTime, place, cell.day - yearShift);
+    case RecordScalarStore::time: return storeIf(cell.kind == time || cell.kind == dateTime, place, cell.second);
+    case RecordScalarStore::dateTime:
+        return storeIf(cell.kind == dateTime, place, DateTime{cell.day - yearShift, cell.second});
+    case RecordScalarStore::converted: return 0;
+    }
+    return 0;
+}
+
+/// Zeroes `size` bytes inline where they are few, as what a text or a null leaves of the value before it mostly is.
+void zeroRecordBytes(std::byte* place, std::size_t size)
+{
+    constexpr std::uint64_t zero = 0;
+    if (size > 2 * sizeof zero) {
+        std::memset(place, 0, size);
+    } else if (size >= sizeof zero) {
+        std::memcpy(place, &zero, sizeof zero);
+        std::memcpy(place + size - sizeof zero, &zero, sizeof zero);
+    } else if (size >= 4) {
+        std::memcpy(place, &zero, 4);
+        std::memcpy(place + size - 4, &zero, 4);
+    } else if (size >= 2) {
+        std::memcpy(place, &zero, 2);
+        std::memcpy(place + size - 2, &zero, 2);
+    } else if (size == 1) {
+        *place = std::byte{0};
+    }
+}
+
 /// At most `units` of the text, without half of a character that takes two.
 std::wstring_view cutToWholeCharacters(std::wstring_view text, std::size_t units)
 {
@@ -102,6 +164,7 @@ void DSRowsetReader::bindFields(std::span<RecordFieldEntry> entries) const
         entry.road = isMemoType(entry.type) || isBlobType(entry.type) ? RecordFieldRoad::presenceOnly
                      : entry.type == ValueType::string                ? RecordFieldRoad::text
                                                                       : RecordFieldRoad::scalar;
+        entry.scalar = scalarStoreOf(entry.type);
         entry.width = std::min(entry.length, longestTextInRecord);
     }
 }
@@ -119,12 +182,13 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
     if (row.empty())
         return reportError(Status::notSupported);
 
+    const QECell* const cells = row.data();
     const bool knowsBlock = !writtenBytes.empty();
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const RecordFieldEntry& entry = entries[index];
         if (!entry.field)
             continue;
-        const QECell* cell = entry.column < 0 || row[entry.column].isNull() ? nullptr : &row[entry.column];
+        const QECell* cell = entry.column < 0 || cells[entry.column].isNull() ? nullptr : &cells[entry.column];
         const auto bit = std::byte{1} << entry.presenceBit % CHAR_BIT;
         std::byte& bits = record[entry.presenceBit / CHAR_BIT];
         bits = cell ? bits | bit : bits & ~bit;
@@ -140,7 +204,7 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
         if (cell && entry.road == RecordFieldRoad::text && cell->kind == QECellKind::text) {
             written = storeText(cell->text, entry, place, longTexts);
         } else if (cell) {
-            written = storeScalar(*cell, entry.type, place);
+            written = storeScalar(*cell, entry.scalar, m_yearShift, place);
             if (written == 0) {
                 std::memset(place, 0, before);
                 RETURN_IF_ERROR(storeConverted(*cell, entry, place, longTexts));
@@ -148,34 +212,11 @@ Status DSRowsetReader::readRowIntoRecord(std::span<const RecordFieldEntry> entri
             }
         }
         if (before > written)
-            std::memset(place + written, 0, before - written);
+            zeroRecordBytes(place + written, before - written);
         if (knowsBlock)
             writtenBytes[index] = static_cast<std::uint32_t>(written);
     }
     return Status::ok;
-}
-
-/// The bytes written; none when the cell is of another kind than the field expects.
-std::size_t DSRowsetReader::storeScalar(const QECell& cell, ValueType type, std::byte* place) const
-{
-    using enum QECellKind;
-    const bool isInteger = cell.kind == integer;
-    switch (type) {
-    case ValueType::int8:
-    case ValueType::uint8: return storeIf(isInteger, place, static_cast<std::uint8_t>(cell.integer));
-    case ValueType::int16:
-    case ValueType::uint16: return storeIf(isInteger, place, static_cast<std::uint16_t>(cell.integer));
-    case ValueType::int32:
-    case ValueType::uint32: return storeIf(isInteger, place, static_cast<std::uint32_t>(cell.integer));
-    case ValueType::number:
-    case ValueType::currency: return storeIf(isInteger || cell.kind == real, place, cell.hundredths());
-    case ValueType::boolean: return storeIf(cell.kind == boolean, place, static_cast<std::uint16_t>(cell.integer));
-    case ValueType::date: return storeIf(cell.kind == date || cell.kind == dateTime, place, cell.day - m_yearShift);
-    case ValueType::time: return storeIf(cell.kind == time || cell.kind == dateTime, place, cell.second);
-    case ValueType::dateTime:
-        return storeIf(cell.kind == dateTime, place, DateTime{cell.day - m_yearShift, cell.second});
-    default: return 0;
-    }
 }
 
 Status DSRowsetReader::storeConverted(const QECell& cell, const RecordFieldEntry& entry, std::byte* place,

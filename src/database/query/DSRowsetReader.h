@@ -30,6 +30,20 @@ enum class RecordFieldRoad : std::uint8_t {
     presenceOnly, ///< a memo or a BLOB, read beside the row: its presence bit alone
 };
 
+/// The value of a fixed size that a scalar field's place takes straight from its cell, decided with its road; any
+/// other value, or a cell of another kind than the store takes, is converted.
+enum class RecordScalarStore : std::uint8_t {
+    converted,
+    byte,       ///< from an integer
+    word,       ///< from an integer
+    doubleWord, ///< from an integer
+    hundredths, ///< a number or an amount, from an integer or a real
+    boolean,
+    date,     ///< from a date or a date and time
+    time,     ///< from a time or a date and time
+    dateTime, ///< from a date and time
+};
+
 /// Where one field lies in a record. A text's offset must be even.
 struct RecordFieldEntry
 {
@@ -42,6 +56,7 @@ struct RecordFieldEntry
     ValueType type = ValueType::unknown;
     std::size_t length = 0;
     RecordFieldRoad road = RecordFieldRoad::scalar;
+    RecordScalarStore scalar = RecordScalarStore::converted;
     /// The bytes of the place that a value may write, at most `longestTextInRecord`.
     std::size_t width = 0;
 };
@@ -85,7 +100,6 @@ public:
 
 private:
     const QECell* findCell(const RecordFieldEntry& entry) const;
-    std::size_t storeScalar(const QECell& cell, ValueType type, std::byte* place) const;
     Status storeConverted(const QECell& cell, const RecordFieldEntry& entry, std::byte* place,
                           std::vector<LongTextValue>* longTexts) const;
 

@@ -134,6 +134,9 @@ public:
     Status closeConnectionsAfterFirstPass(bool mainOnly) override;
     /// Record selection, the view-time selection and the per-record subreport links, on the current record.
     Status evaluateRecordSelection(bool& passes);
+    /// The same with the view-time selection that the layout gave when the reading began: the report's special
+    /// formulas are made with the report and stand until it is loaded again or destroyed.
+    Status evaluateRecordSelection(bool& passes, RDFormulaFieldDefinition* viewTimeSelection);
     /// Drops the current record when a group in specified order that discards the others has no named group for it.
     Status applyRecordFilterItems(bool& passes);
     /// Whether a group of the layout's levels discards the records of no named group, as applyRecordFilterItems asks.
@@ -339,8 +342,9 @@ private:
     void applySortKeys();
     void releasePreviousSavedRecords();
     Status finishFirstPass();
-    /// The query engine's limits of a run: reaching one ends the data, or exceeding it fails the run.
-    Status checkReadingLimits();
+    /// The query engine's limits of a run: reaching one ends the data, or exceeding it fails the run. `deferred` is
+    /// whether the database is deferred, as the reading loop asked it when it began.
+    Status checkReadingLimits(bool deferred);
     Status evaluatePreSelectionFormulas();
     /// The formulas of the report state's layout that each record computes while it is read, found again only when
     /// the layout is another.
@@ -450,6 +454,8 @@ private:
         const FLCode* sameCode = nullptr;
         FLValue sameResult;
         ValueBytes sameValue;
+        /// A code that was found to give other values at other records, which it still does: it is not asked again.
+        const FLCode* variedCode = nullptr;
     };
     std::vector<ReadingFormula> m_readingFormulas;
     /// What m_readingFormulas were found for: the report state and its layout's number.

@@ -423,14 +423,15 @@ Status DSDataSource::evaluatePreSelectionFormulas()
         if (each.item->getField() != each.formula) {
             each.formula = dynamic_cast<RDFormulaFieldDefinition*>(each.item->getField());
             each.place = each.formula ? state->findFieldSlot(*each.formula) : nullptr;
-            each.sameCode = nullptr;
+            each.sameCode = each.variedCode = nullptr;
         }
         if (!each.formula || each.item->getEvaluationTime() != EvaluationTime::whileReadingRecords)
             continue;
         // A fetched row holds each of its fields or its null: a null test of it cannot fail, and a formula that only
         // chooses by such tests between one constant and itself gives the value that it gave at the row before.
         const FLCode* code = m_currentRecordIsFetchedRow ? each.formula->getCode() : nullptr;
-        const FLValue* same = code ? code->sameResultForEveryRecord() : nullptr;
+        const FLValue* same = code && code != each.variedCode ? code->sameResultForEveryRecord() : nullptr;
+        each.variedCode = same ? nullptr : code;
         if (same && code == each.sameCode && *same == each.sameResult) {
             RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.sameValue));
             continue;
@@ -476,12 +477,17 @@ Status DSDataSource::evaluateSelectionFormula(RDFormulaFieldDefinition* formula,
 
 Status DSDataSource::evaluateRecordSelection(bool& passes)
 {
+    return evaluateRecordSelection(passes, getRecordLayout()->getViewTimeSelection());
+}
+
+Status DSDataSource::evaluateRecordSelection(bool& passes, RDFormulaFieldDefinition* viewTimeSelection)
+{
     passes = true;
-    DSRecordLayout& layout = *getRecordLayout();
     if (m_state.evaluateSelectionLocally)
-        if (const Status status = evaluateSelectionFormula(layout.getRecordSelection(), passes); failed(status))
+        if (const Status status = evaluateSelectionFormula(getRecordLayout()->getRecordSelection(), passes);
+            failed(status))
             return reportError(DataSourceError::recordSelection, status);
-    if (const Status status = evaluateSelectionFormula(layout.getViewTimeSelection(), passes); failed(status))
+    if (const Status status = evaluateSelectionFormula(viewTimeSelection, passes); failed(status))
         return reportError(DataSourceError::recordSelection, status);
     return Status::ok;
 }
@@ -747,6 +753,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     // not within it: whether the database is deferred, which formulas are read, and whether a group discards records.
     const bool deferred = isDatabaseDeferred();
     const bool filtersRecords = !deferred && !m_previousSavedRecords && hasRecordFilterItems();
+    RDFormulaFieldDefinition* const viewTimeSelection = deferred ? nullptr : getRecordLayout()->getViewTimeSelection();
     if (const DSReportState* state = getReportState()) {
         findReadingFormulas(*state);
         m_readingFormulasHeld = m_readingFormulasLayout != 0;
@@ -767,7 +774,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         if (status = evaluatePreSelectionFormulas(); failed(status))
             break;
         if (!deferred) {
-            if (status = evaluateRecordSelection(passes); failed(status))
+            if (status = evaluateRecordSelection(passes, viewTimeSelection); failed(status))
                 break;
             if (filtersRecords)
                 if (status = applyRecordFilterItems(passes); failed(status))
@@ -789,7 +796,7 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
         }
         if (isStatusDue())
             reportReadingProgress(sink, false);
-        if (status = checkReadingLimits(); failed(status) || m_state.endOfData)
+        if (status = checkReadingLimits(deferred); failed(status) || m_state.endOfData)
             break;
         pollForCancel(false);
         if (m_poll.cancelled || m_poll.stopReading) {
@@ -816,9 +823,9 @@ Status DSDataSource::runFirstPass(DSStatusSink* sink, std::uint32_t stopRecord, 
     return Status::ok;
 }
 
-Status DSDataSource::checkReadingLimits()
+Status DSDataSource::checkReadingLimits(bool deferred)
 {
-    if (!m_database || m_previousSavedRecords || isDatabaseDeferred())
+    if (!m_database || m_previousSavedRecords || deferred)
         return Status::ok;
     const ReadingLimits& limits = m_database->getPollCallback().getLimits();
     const auto over = [&](std::uint32_t count, std::uint32_t limit) {

@@ -102,11 +102,20 @@ Status DSDatabaseRecordSource::fetch(DSRecordBuffer& record, bool& taken)
         m_writtenBytes.assign(m_entries.size(), 0);
     } else if (constBlock.size() >= sizeof(std::uint32_t)) {
         // The number that the reading loop gave the row when it kept it.
-        std::memset(bytes + constBlock.size() - sizeof(std::uint32_t), 0, sizeof(std::uint32_t));
+        constexpr std::uint32_t zero = 0;
+        std::memcpy(bytes + constBlock.size() - sizeof zero, &zero, sizeof zero);
     }
     m_blockBytes = nullptr;
     m_longTexts.clear();
     RETURN_IF_ERROR(m_reader->readRowIntoRecord(m_entries, bytes, &m_longTexts, m_writtenBytes));
+    // A row of no long text and no memo or BLOB, after one of none, leaves the lists beside the record empty as
+    // they are.
+    if (m_longTexts.empty() && m_longEntries.empty() && m_longValues.empty() && m_spilled.empty()) {
+        m_blockMark = record.getValueBlockMark();
+        m_blockBytes = constBlock.data();
+        taken = true;
+        return Status::ok;
+    }
     // The saved records keep a long text beside the record, its terminator included, and a reference in its slot.
     m_longBytes.clear();
     m_longValues.clear();

@@ -236,9 +236,32 @@ Status DSSummaryValues::addRecordFor(const RDFieldDefinition& summary, SummaryRe
 
 Status DSSummaryValues::addRecordForIndexes(SummaryRecord& record, std::span<const std::uint32_t> indexes, bool force)
 {
-    if (isAttached()) {
-        for (const std::uint32_t index : indexes)
-            RETURN_IF_ERROR(addRecord(index, record, force));
+    if (!isAttached())
+        return Status::ok;
+    // A level's record-fed sums and counts take each record here, as addRecord would, with the summary and its slot
+    // found once; the other operations, a running input and a record without the input's value go through takeInputs.
+    for (const std::uint32_t index : indexes) {
+        RETURN_IF_ERROR(checkFeedable(index));
+        bool feeds = false;
+        const void* bytes = nullptr;
+        const void* secondBytes = nullptr;
+        RETURN_IF_ERROR(readInputs(index, record, force, feeds, bytes, secondBytes));
+        if (!feeds)
+            continue;
+        const DSSummaryInfo& summary = info(index);
+        if (bytes && !summary.keepsLatestOnly()) {
+            if (summary.getOperation() == SummaryOperation::sum) {
+                const double number = summary.inputToNumber(bytes);
+                addToSum(slot(index), number, number == 0);
+                continue;
+            }
+            if (summary.getOperation() == SummaryOperation::count && !summary.isFedFromSource()) {
+                SummarySlot& own = slot(index);
+                own.setCount(own.getCount() + 1);
+                continue;
+            }
+        }
+        RETURN_IF_ERROR(takeInputs(index, bytes, secondBytes));
     }
     return Status::ok;
 }

@@ -242,7 +242,8 @@ Status DSExportEngine::processRecord(std::uint16_t levelsEnding, bool lastRecord
 {
     DSExportFormatLibrary& module = sink().formatLibrary();
     DSRecordWindow* window = m_scope.window();
-    if (window)
+    // The module's page goes into the records for the fields that show it; a report without them needs no answer.
+    if (window && window->usesPageValues())
         RETURN_IF_ERROR(window->setPageNumber(module.getPageN(job())));
     RETURN_IF_ERROR(m_grids.handOutGridsAtRecord(levelsEnding > 0 || lastRecord));
     startModuleCall();

@@ -140,6 +140,15 @@ public:
     // Special fields
 
     Status setPageNumber(std::uint32_t page);
+    /// Whether the report uses a field that shows the page's numbers (the page number, the page count, "Page N of
+    /// M"): where it uses none, the page number that setPageNumber is given goes nowhere, and asking for it is work
+    /// for nothing.
+    [[gnu::always_inline]] bool usesPageValues()
+    {
+        if (!m_specialFieldsFound)
+            findSpecialFields();
+        return m_usesPageValues;
+    }
     /// Each costs no call where the report does not use the field.
     Status setGroupNumberField(std::uint32_t number)
     {
@@ -248,6 +257,8 @@ private:
     /// Where each of them lies in the records, kept from one record to the next: they are set several times a record.
     std::array<FieldPlaceHint, 5> m_specialHints{};
     bool m_specialFieldsFound = false;
+    /// One of the page-number, total-page-count and page-N-of-M fields is used.
+    bool m_usesPageValues = false;
     /// The page numbers last set, which each record that becomes current takes.
     std::optional<std::uint32_t> m_pageShown;
     std::optional<std::uint32_t> m_pageTotal;

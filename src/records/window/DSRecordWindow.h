@@ -150,12 +150,12 @@ public:
         return m_usesPageValues;
     }
     /// Each costs no call where the report does not use the field.
-    Status setGroupNumberField(std::uint32_t number)
+    [[gnu::always_inline]] Status setGroupNumberField(std::uint32_t number)
     {
         return specialField(groupNumberSlot) ? storeGroupNumber(number) : Status::ok;
     }
     /// With `buffer` null, the current record's.
-    Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr)
+    [[gnu::always_inline]] Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr)
     {
         return specialField(recordNumberSlot) ? storeRecordNumber(number, buffer) : Status::ok;
     }

@@ -242,8 +242,7 @@ Status DSExportEngine::processRecord(std::uint16_t levelsEnding, bool lastRecord
 {
     DSExportFormatLibrary& module = sink().formatLibrary();
     DSRecordWindow* window = m_scope.window();
-    // The module's page goes into the records for the fields that show it; a report without them needs no answer.
-    if (window && window->usesPageValues())
+    if (window)
         RETURN_IF_ERROR(window->setPageNumber(module.getPageN(job())));
     RETURN_IF_ERROR(m_grids.handOutGridsAtRecord(levelsEnding > 0 || lastRecord));
     startModuleCall();

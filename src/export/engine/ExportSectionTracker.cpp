@@ -183,7 +183,7 @@ CallbackResult ExportSectionTracker::beginSections(const void* bandOrAreaPair, b
         m_scope.moduleVersion() < areaPairModuleVersion
             ? static_cast<const BandRecordData*>(static_cast<const BandRecord*>(bandOrAreaPair))->sectionList
             : static_cast<const AreaPairRecordData*>(static_cast<const AreaPairRecord*>(bandOrAreaPair))->sectionList;
-    if (window->usesPageValues() && failed(window->setPageNumber(module.getPageN(m_scope.job()))))
+    if (failed(window->setPageNumber(module.getPageN(m_scope.job()))))
         return CallbackResult::failed;
     if (evaluate)
         for (RDSection* section : sections)

@@ -45,10 +45,19 @@ auto ExportSectionTracker::sectionFieldsOf(const RDSection& section) const -> Se
 Status ExportSectionTracker::evaluateSection(RDSection& section) const
 {
     DSRecordWindow& window = *m_scope.window();
+    const DSRecordBuffer* record = window.current();
     // The formulas that the section shows and that are computed while printing get their values first, each after
-    // those it names.
-    if (const DSReportState* state = m_scope.dataSource().getReportState())
-        RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, window));
+    // those it names. They are evaluated at a record alone; a section that has none is known by the order's revision.
+    if (const DSReportState* state = m_scope.dataSource().getReportState(); state && record) {
+        SectionFields& known = sectionFieldsOf(section);
+        if (known.orderState != state || known.orderRevision != state->getPrintTimeOrderRevision()) {
+            known.orderState = state;
+            known.orderRevision = state->getPrintTimeOrderRevision();
+            known.computesFormulas = !state->getPrintTimeOrder(section).empty();
+        }
+        if (known.computesFormulas)
+            RETURN_IF_ERROR(state->evaluatePrintTimeOrder(section, window));
+    }
     // The section's conditions run for what their formulas do; options without any are the design's, and no
     // evaluation of them does anything.
     if (const RDSectionOptions& design = section.getSectionOptions(); design.hasCompiledConditions()) {
@@ -62,7 +71,6 @@ Status ExportSectionTracker::evaluateSection(RDSection& section) const
     // record read through the same source: it is asked once a section.
     const std::size_t count = section.getObjectCount();
     SectionFields* known = nullptr;
-    const DSRecordBuffer* record = window.current();
     if (record) {
         known = &sectionFieldsOf(section);
         if (known->source != record->getDataSource() || known->fields.size() != count) {

@@ -31,6 +31,7 @@
 
 namespace zentyr {
 
+class DSReportState;
 class PFFormattingContext;
 class RDReportObject;
 class RDSection;
@@ -107,6 +108,11 @@ private:
         /// no host's handler has changed an object.
         bool judged = false;
         std::vector<std::uint16_t> running;
+        /// Whether the report state's print-time order gives the section formulas to compute, as it said at its
+        /// revision: most sections have none, and finding the section's order is a search.
+        const DSReportState* orderState = nullptr;
+        std::uint64_t orderRevision = 0;
+        bool computesFormulas = true;
     };
     /// What the section's evaluation knows of its fields, made at its first evaluation.
     SectionFields& sectionFieldsOf(const RDSection& section) const;

@@ -406,6 +406,13 @@ void DSRecordBuffer::forgetComputedValues()
     // later value, goes, as does one that someone else still holds. Only a value handed out since the last time can
     // be either. The block keeps its bytes: a slot's are read only once the slot has been stored again.
     noteComputedChange();
+    // A buffer that has held no computed value since it was made or they were released has none to forget, and no
+    // room to keep: most records of a report without special fields, summaries or formulas computed while printing.
+    if (m_computedStates.empty() && m_computedValues.empty() && m_computedBlock.empty() &&
+        m_computedLongValues.empty() && m_constantLongValues.empty()) {
+        m_declaredComputedLength = 0;
+        return;
+    }
     const RecordBufferSource* source = getDataSource();
     const DSRecordSlotCounts* counts = source ? &source->getRecordSlotCounts() : nullptr;
     if (m_computedStates.empty() || !counts || counts->computedSlotCount != m_computedStates.size() ||

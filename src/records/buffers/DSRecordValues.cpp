@@ -350,6 +350,7 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
         // again as any other value; a long one is not kept here, and is looked up each time.
         if (state == ValueState::lookedUp && m_values[index] && m_values[index]->getField() == &field) {
             value = m_values[index];
+            m_valuesLent = true;
         } else if (state == ValueState::lookedUp) {
             state = ValueState::notLookedUp;
             return getStoredValue(field, slot, value, wantCopy);
@@ -374,6 +375,7 @@ Status DSRecordValues::getStoredValue(RDFieldDefinition& field, const DSFieldSlo
                 cachedBytes != bytes)
                 cached = FieldValueRef(new DSFieldDataValue(&field, bytes));
             value = cached;
+            m_valuesLent = true;
             state = ValueState::lookedUp;
         } else {
             state = ValueState::null;
@@ -552,10 +554,14 @@ void DSRecordValues::forgetStates()
 
 void DSRecordValues::forgetLentValues()
 {
-    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record.
-    for (FieldValueRef& value : m_values)
-        if (value && value->getRefCount() > 1)
-            value = nullptr;
+    // A value that a caller still holds keeps what it had; the buffer makes a new one for the next record. None is
+    // held where none has been handed out since the last look.
+    if (m_valuesLent) {
+        for (FieldValueRef& value : m_values)
+            if (value && value->getRefCount() > 1)
+                value = nullptr;
+        m_valuesLent = false;
+    }
     forgetStates();
 }
 

@@ -246,6 +246,9 @@ private:
     /// Whether a state may be other than notLookedUp since they were last all set so, which a record's clearing
     /// and the filling of each of its blocks would otherwise do again each.
     bool m_statesTouched = false;
+    /// Whether a value object of m_values has been handed out since forgetLentValues last looked at them all: only
+    /// such a one can be held by someone else.
+    bool m_valuesLent = false;
     std::vector<FieldValueRef> m_longValues;
     std::vector<FieldValueRef> m_memoValues;
     /// For each field whose stored value lies off its type's boundary, the copy that readers are given: by the

@@ -272,6 +272,9 @@ public:
     /// The formulas computed while printing that the section shows, or that its area does, in the order in which they
     /// are evaluated for it: each after those that it names. Empty for a section that shows none.
     std::span<RDFieldDefinition* const> getPrintTimeOrder(const RDSection& section) const;
+    /// Moves whenever those orders may have changed: a caller that keeps what getPrintTimeOrder said of a section
+    /// asks again only once it has moved.
+    std::uint64_t getPrintTimeOrderRevision() const { return m_printTimeOrderRevision; }
     /// Evaluates those formulas of the section, in that order, at the window's current record, and stores each value
     /// there. A formula that fails leaves no value and stops the rest (29737 over the cause).
     Status evaluatePrintTimeOrder(const RDSection& section, DSRecordWindow& window) const;
@@ -533,6 +536,9 @@ private:
     std::vector<RDFieldDefinition*> m_orderFormulas;
     /// A formula left the orders since they were built.
     bool m_printTimeOrderStale = false;
+    /// Drawn from one count for the whole process, so that no two states, nor two orders of one, share a revision.
+    static std::uint64_t newPrintTimeOrderRevision();
+    std::uint64_t m_printTimeOrderRevision = newPrintTimeOrderRevision();
     std::unordered_map<const RDFieldDefinition*, DSFieldSlot> m_bufferSlots;
     DSRecordSlotCounts m_slotCounts;
     /// The fields whose definition changed since the last analysis; only during one.

@@ -11,6 +11,7 @@
 #include "support/errors/ErrorChain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace zentyr {
@@ -25,6 +26,12 @@ bool isOrderedAtPrintTime(const RDFieldDefinition& field, const std::vector<RDFi
 }
 
 } // namespace
+
+std::uint64_t DSReportState::newPrintTimeOrderRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::span<RDFieldDefinition* const> DSReportState::getPrintTimeOrder(const RDSection& section) const
 {
@@ -60,6 +67,7 @@ void DSReportState::clearPrintTimeOrder()
     m_orderFormulas.clear();
     m_printTimeOrder.clear();
     m_printTimeOrderStale = false;
+    m_printTimeOrderRevision = newPrintTimeOrderRevision();
 }
 
 void DSReportState::onDependencyChanged(CSObject& sender, Notice notice, NoticeData /*data*/)
@@ -69,6 +77,7 @@ void DSReportState::onDependencyChanged(CSObject& sender, Notice notice, NoticeD
     for (auto& [section, formulas] : m_printTimeOrder)
         std::erase(formulas, &sender);
     m_printTimeOrderStale = true;
+    m_printTimeOrderRevision = newPrintTimeOrderRevision();
 }
 
 void DSReportState::buildPrintTimeOrder()

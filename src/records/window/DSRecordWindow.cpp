@@ -467,6 +467,8 @@ void DSRecordWindow::findSpecialFields()
         if (succeeded(fields->getSpecialVarField(specialTypes[index], field)) && field && field->isUsed())
             m_specialFields[index] = field;
     }
+    m_usesPageValues =
+        m_specialFields[pageNumberSlot] || m_specialFields[totalPageCountSlot] || m_specialFields[pageNofMSlot];
 }
 
 Status DSRecordWindow::setSpecialValue(RDFieldDefinition& field, std::size_t slot, const void* bytes,
@@ -481,6 +483,11 @@ Status DSRecordWindow::setSpecialValue(RDFieldDefinition& field, std::size_t slo
 
 Status DSRecordWindow::setPageNumber(std::uint32_t page)
 {
+    // A report that shows none of the page's numbers keeps the number for nobody's reading, and stores nothing.
+    if (!usesPageValues()) {
+        m_pageShown = page;
+        return Status::ok;
+    }
     if (m_pageShown != page)
         m_pageValuesStoredAt.reset();
     m_pageShown = page;
@@ -490,7 +497,7 @@ Status DSRecordWindow::setPageNumber(std::uint32_t page)
 Status DSRecordWindow::carryPageValues()
 {
     const DSRecordBuffer* record = m_current.get();
-    if (!record)
+    if (!record || !usesPageValues())
         return Status::ok;
     if (m_pageValuesStoredAt == record->getComputedValuesMark())
         return Status::ok;

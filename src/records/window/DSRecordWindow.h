@@ -140,13 +140,22 @@ public:
     // Special fields
 
     Status setPageNumber(std::uint32_t page);
+    /// Whether the report uses a field that shows the page's numbers (the page number, the page count, "Page N of
+    /// M"): where it uses none, the page number that setPageNumber is given goes nowhere, and asking for it is work
+    /// for nothing.
+    [[gnu::always_inline]] bool usesPageValues()
+    {
+        if (!m_specialFieldsFound)
+            findSpecialFields();
+        return m_usesPageValues;
+    }
     /// Each costs no call where the report does not use the field.
-    Status setGroupNumberField(std::uint32_t number)
+    [[gnu::always_inline]] Status setGroupNumberField(std::uint32_t number)
     {
         return specialField(groupNumberSlot) ? storeGroupNumber(number) : Status::ok;
     }
     /// With `buffer` null, the current record's.
-    Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr)
+    [[gnu::always_inline]] Status setRecordNumberField(std::uint32_t number, DSRecordBuffer* buffer = nullptr)
     {
         return specialField(recordNumberSlot) ? storeRecordNumber(number, buffer) : Status::ok;
     }
@@ -248,6 +257,8 @@ private:
     /// Where each of them lies in the records, kept from one record to the next: they are set several times a record.
     std::array<FieldPlaceHint, 5> m_specialHints{};
     bool m_specialFieldsFound = false;
+    /// One of the page-number, total-page-count and page-N-of-M fields is used.
+    bool m_usesPageValues = false;
     /// The page numbers last set, which each record that becomes current takes.
     std::optional<std::uint32_t> m_pageShown;
     std::optional<std::uint32_t> m_pageTotal;

@@ -9,6 +9,7 @@
 #include "tests/harness/UnixShell.h"
 
 #include <fstream>
+#include <optional>
 
 namespace zentyr::test {
 namespace {
@@ -246,6 +247,39 @@ TEST(SeparatedValuesExport, ThePageCountOfSeparatedValuesIsOnePageOfOne)
     RecordExport run;
     ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
     EXPECT_EQ(run.output, "1,Page 1 of 1,1\r\n2,Page 1 of 1,1\r\n");
+}
+
+// The page's numbers reach the records only where the report uses one of their fields: each of them alone, and a
+// formula computed while printing that reads the page number, still has its value in every row. The page number is
+// the module's, which has no pages (0); the count and "Page N of M" are the engine's one page of one.
+TEST(SeparatedValuesExport, EachOfThePagesNumbersAloneHasItsValueInEveryRow)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER); INSERT INTO items VALUES (1), (2), (3);");
+    const struct
+    {
+        std::optional<SpecialVarType> special;
+        const wchar_t* formula;
+        const char* expected;
+    } cases[] = {
+        {SpecialVarType::pageNumber, nullptr, "1,0\r\n2,0\r\n3,0\r\n"},
+        {SpecialVarType::totalPageCount, nullptr, "1,1\r\n2,1\r\n3,1\r\n"},
+        {SpecialVarType::pageNofM, nullptr, "1,Page 1 of 1\r\n2,Page 1 of 1\r\n3,Page 1 of 1\r\n"},
+        {std::nullopt, L"WhilePrintingRecords; PageNumber + 10 * {items.id}", "1,10\r\n2,20\r\n3,30\r\n"},
+    };
+    for (const auto& each : cases) {
+        TestReport report;
+        startWithItemIds(report, data);
+        if (each.special) {
+            RDSpecialVarFieldDefinition* field = nullptr;
+            ASSERT_OK(report.fields().getSpecialVarField(*each.special, field));
+            report.placeField(report.detail(), *field, {800, 0, 2800, 220});
+        } else {
+            report.placeField(report.detail(), report.addFormula(L"Paged", each.formula), {800, 0, 1600, 220});
+        }
+        RecordExport run;
+        ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+        EXPECT_EQ(run.output, each.expected) << each.expected;
+    }
 }
 
 TEST(SeparatedValuesExport, AFormulaComputedWhilePrintingHasItsValueInEveryRow)

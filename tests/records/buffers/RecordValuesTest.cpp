@@ -106,6 +106,32 @@ TEST_F(RecordValuesTest, ValuesAreLentFromTheBlockAndCopiedOnRequest)
     EXPECT_EQ(source.loads, 2);
 }
 
+// A value object that a caller still holds when the buffer is cleared for the next record is never answered for
+// that record: the record's own value is, whether the object was handed out at the record before or earlier, and
+// whichever clearing ran.
+TEST_F(RecordValuesTest, AValueHeldIntoTheNextRecordIsNotThatRecordsValue)
+{
+    HeldBuffer buffer(source);
+    for (const bool keepingRoom : {false, true}) {
+        std::vector<FieldValueRef> held;
+        for (int at = 0; at < 6; ++at) {
+            SCOPED_TRACE(at);
+            const double hundredths = 100.0 * (at + 1) + (keepingRoom ? 7 : 0);
+            source.values.assign(64, 0);
+            FakeRecordSource::put(source.values, source.slots[amount], &hundredths, sizeof hundredths);
+            keepingRoom ? buffer->clearKeepingRoom() : buffer->clearForNextRecord();
+            const FieldValueRef value = get(*buffer, *amount);
+            ASSERT_TRUE(value);
+            EXPECT_EQ(numberOf(value), hundredths);
+            for (const FieldValueRef& before : held)
+                EXPECT_NE(value, before);
+            // Held at every other record only: the records between hand out values that nobody keeps.
+            if (at % 2 == 0)
+                held.push_back(value);
+        }
+    }
+}
+
 // Saved records pack their values, so a slot may lie anywhere; readers take the bytes that they are given as their
 // type, and are given them on its boundary.
 TEST(PackedRecordValues, AValueOffItsTypesBoundaryIsAnsweredFromAnAlignedCopyOfTheRecordBeingRead)

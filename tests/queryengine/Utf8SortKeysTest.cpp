@@ -86,7 +86,8 @@ TEST(WideSortKeys, EachTextIsFoundAgainAmongManyThatShareTheirStartsOrDifferOnly
                                        std::wstring(L"a\0", 2)};
     for (int number = 0; number < 3000; ++number)
         texts.push_back(L"Customer " + std::to_wstring(1000000 + number));
-    for (std::size_t length = 1; length <= 20; ++length) {
+    // Around the most that a place of the table holds of a text, for either width of character.
+    for (std::size_t length = 1; length <= 40; ++length) {
         texts.emplace_back(length, L'x');
         texts.push_back(std::wstring(length - 1, L'x') + L'y');
         texts.push_back(std::wstring(length, L'x') + L' ');
@@ -94,20 +95,24 @@ TEST(WideSortKeys, EachTextIsFoundAgainAmongManyThatShareTheirStartsOrDifferOnly
     for (const DWORD flags : {DWORD{0}, DWORD{NORM_IGNORECASE}}) {
         qe::WideSortKeys keys(flags);
         std::wstring room;
-        std::vector<qe::WideSortKeys::Known*> found;
+        std::vector<const qe::WideSortKeys::Known*> found;
         for (const std::wstring& text : texts) {
-            found.push_back(keys.lookUp(text, room));
-            ASSERT_NE(found.back(), nullptr);
-            found.back()->code = static_cast<std::uint32_t>(found.size());
+            const qe::WideSortKeys::Found first = keys.find(text, room);
+            ASSERT_NE(first.known, nullptr);
+            EXPECT_FALSE(first.mark->isSet);
+            found.push_back(first.known);
+            *first.mark = {.value = static_cast<std::uint32_t>(found.size()), .isSet = true};
         }
         EXPECT_EQ(keys.size(), texts.size());
-        // Found again, and the same entry, whatever came after them.
+        // Found again, and the same entry and mark, whatever came after them and however the table grew.
         for (std::size_t index = 0; index < texts.size(); ++index) {
-            EXPECT_EQ(keys.lookUp(texts[index], room), found[index]) << index;
+            const qe::WideSortKeys::Found again = keys.find(texts[index], room);
+            EXPECT_EQ(again.known, found[index]) << index;
             std::string key;
             ASSERT_TRUE(sortKeyOf(flags, texts[index], key));
             EXPECT_EQ(found[index]->key, key) << index;
-            EXPECT_EQ(found[index]->code, index + 1);
+            EXPECT_TRUE(again.mark->isSet);
+            EXPECT_EQ(again.mark->value, index + 1);
         }
         EXPECT_EQ(keys.size(), texts.size());
     }

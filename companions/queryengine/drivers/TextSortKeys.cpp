@@ -74,16 +74,22 @@ std::uint64_t TextSortKeys<Char>::hashOf(std::basic_string_view<Char> text)
 }
 
 template <class Char>
-typename TextSortKeys<Char>::Place& TextSortKeys<Char>::placeOf(std::basic_string_view<Char> text, std::uint64_t hash)
+inline typename TextSortKeys<Char>::Place& TextSortKeys<Char>::placeOf(std::basic_string_view<Char> text,
+                                                                       std::uint64_t hash)
 {
     const std::size_t mask = m_places.size() - 1;
+    const auto* start = reinterpret_cast<const std::byte*>(text.data());
+    const std::size_t bytes = text.size() * sizeof(Char);
     for (std::size_t at = static_cast<std::size_t>(hash) & mask;; at = (at + 1) & mask) {
         Place& place = m_places[at];
         if (!place.entry)
             return place;
-        if (place.hash == hash && place.entry->text.size() == text.size() &&
-            equalBytes(reinterpret_cast<const std::byte*>(place.entry->text.data()),
-                       reinterpret_cast<const std::byte*>(text.data()), text.size() * sizeof(Char)))
+        if (place.hash != hash || place.textBytes != std::min<std::size_t>(bytes, UINT32_MAX))
+            continue;
+        if (bytes <= placedTextBytes
+                ? equalBytes(place.text, start, bytes)
+                : place.entry->text.size() == text.size() &&
+                      equalBytes(reinterpret_cast<const std::byte*>(place.entry->text.data()), start, bytes))
             return place;
     }
 }
@@ -118,28 +124,33 @@ const std::string* TextSortKeys<Char>::keyOf(std::basic_string_view<Char> text, 
 }
 
 template <class Char>
-typename TextSortKeys<Char>::Known* TextSortKeys<Char>::lookUp(std::basic_string_view<Char> text, std::wstring& wide)
+typename TextSortKeys<Char>::Found TextSortKeys<Char>::find(std::basic_string_view<Char> text, std::wstring& wide)
 {
     const std::uint64_t hash = hashOf(text);
     if (!m_places.empty()) {
-        if (const Place& place = placeOf(text, hash); place.entry)
-            return &place.entry->known;
+        if (Place& place = placeOf(text, hash); place.entry)
+            return {&place.entry->known, &place.mark};
     }
     if (!sortKeyOf(m_flags, wideOf(text, wide), m_key))
-        return nullptr;
+        return {};
     // At most half full, so that a probe soon meets an empty place.
     if (2 * (m_entries.size() + 1) > m_places.size())
         grow();
-    m_bytes += text.size() * sizeof(Char) + m_key.size() + entryOverhead;
+    const std::size_t bytes = text.size() * sizeof(Char);
+    m_bytes += bytes + m_key.size() + entryOverhead;
     Entry& entry = m_entries.emplace_back(Entry{.text = std::basic_string<Char>(text), .known = Known{.key = m_key}});
-    placeOf(text, hash) = Place{.hash = hash, .entry = &entry};
-    return &entry.known;
+    Place& place = placeOf(text, hash);
+    place = Place{.hash = hash,
+                  .entry = &entry,
+                  .textBytes = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX))};
+    std::memcpy(place.text, text.data(), std::min(bytes, placedTextBytes));
+    return {&entry.known, &place.mark};
 }
 
 template <class Char>
 void TextSortKeys<Char>::forgetIfFull()
 {
-    if (m_bytes >= m_byteLimit) {
+    if (m_bytes + m_places.size() * sizeof(Place) >= m_byteLimit) {
         m_places.clear();
         m_entries.clear();
         m_bytes = 0;

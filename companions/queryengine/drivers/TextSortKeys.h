@@ -8,13 +8,15 @@
 // table kept at most half full, probed one after another, each holding a text's whole hash beside it, so that a text is
 // compared only with one that has its hash. Texts are mostly short and every row looks one up, where the standard
 // library's map hashes a byte at a time beyond each word, divides by its number of buckets and compares through the C
-// library.
+// library. A place is one line of the processor's cache and holds a short text itself, and the owner's mark of it, so
+// that a text met again costs one read of memory that the rows between may have pushed out of the caches, where the
+// place, the entry and the text's own bytes took three, one after the other.
 //
-// It remembers keys up to a limit of memory and then starts afresh, so that only the cost changes, never the order.
-// keyOf starts afresh as a new text comes; an owner that holds several keys at once (the engine's sort, for the keys
-// of one row) looks them up with lookUp and lets it start afresh, with forgetIfFull, only where it holds none. Its
-// owner (a connection, for each case rule, under the connection's lock; or one sort) does not share it between
-// threads.
+// It remembers keys up to a limit of memory, the table's places included, and then starts afresh, so that only the cost
+// changes, never the order. keyOf starts afresh as a new text comes; an owner that holds several keys at once (the
+// engine's sort, for the keys of one row) looks them up with lookUp or find and lets it start afresh, with
+// forgetIfFull, only where it holds none. Its owner (a connection, for each case rule, under the connection's lock; or
+// one sort) does not share it between threads.
 #pragma once
 
 #include <windows.h>
@@ -32,20 +34,33 @@ template <class Char>
 class TextSortKeys
 {
 public:
-    /// Room for some hundred thousand distinct short texts.
+    /// Room for some fifty thousand distinct short texts.
     static constexpr std::size_t defaultByteLimit = 16 * 1024 * 1024;
 
     explicit TextSortKeys(DWORD flags, std::size_t byteLimit = defaultByteLimit)
         : m_flags(flags), m_byteLimit(byteLimit)
     {}
 
-    /// What it remembers of a text: its key, and a number that its owner keeps with it (the engine's sort, the key's
-    /// code), unset until the owner sets it.
+    /// What it remembers of a text: its key.
     struct Known
     {
         std::string key;
-        std::uint32_t code = 0;
-        bool coded = false;
+    };
+
+    /// A number that the owner keeps with a text (the engine's sort, the key's code), beside the text in its place of
+    /// the table, unset until the owner sets it.
+    struct Mark
+    {
+        std::uint32_t value = 0;
+        bool isSet = false;
+    };
+
+    /// A text looked up: what is remembered of it, until the next forgetIfFull, and its owner's mark, which lasts
+    /// until the next lookUp or find, since a new text may move the places.
+    struct Found
+    {
+        const Known* known = nullptr;
+        Mark* mark = nullptr;
     };
 
     /// The key of the text, widened into `wide` when it is new and held as UTF-8; null when the platform makes none.
@@ -53,7 +68,10 @@ public:
     const std::string* keyOf(std::basic_string_view<Char> text, std::wstring& wide);
     /// The same, remembered until the next forgetIfFull however many texts come between; null when the platform
     /// makes no key.
-    Known* lookUp(std::basic_string_view<Char> text, std::wstring& wide);
+    const Known* lookUp(std::basic_string_view<Char> text, std::wstring& wide) { return find(text, wide).known; }
+    /// The same with the text's mark; a known of null when the platform makes no key. A text met again is found in
+    /// its place alone, where it is short enough to lie there whole.
+    Found find(std::basic_string_view<Char> text, std::wstring& wide);
     /// Starts afresh if the texts remembered have reached the limit.
     void forgetIfFull();
 
@@ -67,21 +85,32 @@ private:
         Known known;
     };
 
-    /// A place of the table: the hash of its text, and the text; empty where `entry` is null.
-    struct Place
+    /// The bytes of a text that its place holds beside the text's entry: a text no longer lies there whole.
+    static constexpr std::size_t placedTextBytes = 36;
+
+    /// A place of the table, one line of the processor's cache: the hash of its text, its entry, the owner's mark and
+    /// the text's bytes where they fit, so that a text met again is compared and marked without reading its entry;
+    /// empty where `entry` is null.
+    struct alignas(64) Place
     {
         std::uint64_t hash = 0;
         Entry* entry = nullptr;
+        /// The text's bytes, or the most that this holds for a longer text.
+        std::uint32_t textBytes = 0;
+        Mark mark;
+        std::byte text[placedTextBytes] = {};
     };
+    static_assert(sizeof(Place) == 64);
 
     static std::uint64_t hashOf(std::basic_string_view<Char> text);
     /// The place of the text, or the empty place where it would go.
-    Place& placeOf(std::basic_string_view<Char> text, std::uint64_t hash);
+    [[gnu::always_inline]] inline Place& placeOf(std::basic_string_view<Char> text, std::uint64_t hash);
     /// Doubles the table's places, each text in its place anew.
     void grow();
 
-    /// What a remembered text costs beyond its bytes and key: its entry, its place and the strings' own parts.
-    static constexpr std::size_t entryOverhead = 96;
+    /// What a remembered text costs beyond its bytes, its key and the places of the table: its entry and the
+    /// strings' own parts.
+    static constexpr std::size_t entryOverhead = 80;
     /// The places of a table that has held nothing yet: a power of two.
     static constexpr std::size_t firstPlaces = 64;
 

@@ -285,6 +285,7 @@ void SortRecordForm::makeKey(std::size_t index, const QECell& cell)
     Made& made = m_made[index];
     made.isNull = cell.isNull();
     made.code = 0;
+    made.text = nullptr;
     if (made.isNull)
         return;
     const auto fixed = [&](std::size_t size) { made.bytes = std::span<const std::byte>(made.fixed, size); };
@@ -307,16 +308,22 @@ void SortRecordForm::makeKey(std::size_t index, const QECell& cell)
         if (cell.kind != QECellKind::text)
             throwNotComparable();
         std::wstring wide;
-        WideSortKeys::Known* known = m_texts[index].lookUp(trimmed(cell.text), wide);
-        if (!known)
+        const WideSortKeys::Found found = m_texts[index].find(trimmed(cell.text), wide);
+        if (!found.known)
             throw EngineError{QEResult::rowsetFailed, L"A text cannot be put in order."};
-        made.bytes = std::as_bytes(std::span(known->key));
-        // A text met again has its code without a search.
-        if (m_codesFixed && !known->coded) {
-            known->code = codeOfValue(index, made.bytes);
-            known->coded = true;
+        made.text = found.known;
+        // A text met again has its code without a search, and its key is read only where the record holds its keys
+        // (measure).
+        if (m_codesFixed && found.mark->isSet) {
+            made.code = found.mark->value;
+            return;
         }
-        made.code = known->code;
+        made.bytes = std::as_bytes(std::span(made.text->key));
+        if (m_codesFixed) {
+            found.mark->value = codeOfValue(index, made.bytes);
+            found.mark->isSet = true;
+            made.code = found.mark->value;
+        }
         return;
     }
     }
@@ -338,8 +345,11 @@ std::size_t SortRecordForm::measure(std::span<const QECell> row)
     m_code = m_codesFixed ? codeOf(m_keyCodes) : 0;
     // A record that its code orders alone needs no keys.
     if (!m_codesFixed || (m_code & undecided)) {
-        for (const Made& made : m_made)
+        for (Made& made : m_made) {
+            if (made.text)
+                made.bytes = std::as_bytes(std::span(made.text->key));
             size += 1 + (made.isNull ? 0 : sizeof(std::uint32_t) + made.bytes.size());
+        }
     }
     for (const std::size_t column : m_ordering.columns)
         size += cellBytes(row[column], size);

@@ -91,6 +91,8 @@ private:
     {
         bool isNull = true;
         std::span<const std::byte> bytes = {};
+        /// A text's key, which `bytes` holds only once the record needs it.
+        const WideSortKeys::Known* text = nullptr;
         std::byte fixed[16] = {};
         /// Its code, upwards and alone, once the codes are fixed.
         std::uint32_t code = 0;

@@ -141,6 +141,22 @@ TEST_F(Database, TrimsTextsSetsLongOnesAsideAndMarksNulls)
     EXPECT_EQ(longTexts[0].text, std::wstring(499, L'0'));
 }
 
+/// A report over the table "notes" of `data`, and a reader of the rows of it that a request asks for.
+struct NotesReader
+{
+    explicit NotesReader(const SqliteFixture& data) { addSqliteTable(report.definition(), data, L"notes"); }
+    const RDDatabaseFieldDefinition* column(std::wstring_view name) { return &report.column(name); }
+    Status execute(const QueryRequest& request)
+    {
+        RETURN_IF_ERROR(buildDatabaseQuery(request, query));
+        return query.execute(reader);
+    }
+
+    TestReport report;
+    DBQueryInfo query{*report->getDatabaseDefinition()};
+    DSRowsetReader reader{*report->getDatabaseDefinition()};
+};
+
 TEST(RowsetReader, CutsEveryKindOfTrailingBlankAndNothingBeforeIt)
 {
     SqliteFixture data{R"(
@@ -148,14 +164,10 @@ TEST(RowsetReader, CutsEveryKindOfTrailingBlankAndNothingBeforeIt)
         INSERT INTO notes VALUES (1, 'plain'), (2, 'tab' || char(9)), (3, 'lines' || char(13, 10, 11, 12)),
             (4, 'wide' || char(12288, 32)), (5, 'tilde~'), (6, ' lead'), (7, '   '), (8, 'no-break ' || char(160)),
             (9, 'accent' || char(233)), (10, 'after' || char(31)))"};
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"notes");
-    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    const auto* text = &report.column(L"notes.text");
-    DBQueryInfo query(database);
-    DSRowsetReader reader(database);
-    ASSERT_OK(buildDatabaseQuery({.resultFields = {text}, .sortItems = {{&report.column(L"notes.id")}}}, query));
-    ASSERT_OK(query.execute(reader));
+    NotesReader notes(data);
+    const auto* text = notes.column(L"notes.text");
+    ASSERT_OK(notes.execute({.resultFields = {text}, .sortItems = {{notes.column(L"notes.id")}}}));
+    DSRowsetReader& reader = notes.reader;
     RecordFieldEntry entries[] = {{.field = text, .presenceBit = 0, .offset = 2}};
     reader.bindFields(entries);
 
@@ -185,19 +197,15 @@ TEST(RowsetReader, ARowReadOverTheRowBeforeLeavesTheBytesOfAZeroedBlock)
             (3, 2, 'abcdefghijklmnopqrstuvw'), (4, 3, 'abcdefghijklmnopqrst'), (5, NULL, 'abcdefghijklmnop'),
             (6, 4, 'abcdefghijkl'), (7, 5, 'abcdefg'), (8, 6, NULL), (9, 7, 'abcdefghijklmnopqrstuvwxyz0123'),
             (10, NULL, 'a'), (11, 8, ''), (12, 9, 'abc'))"};
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"notes");
-    DBDatabaseDefinition& database = *report->getDatabaseDefinition();
-    const auto* id = &report.column(L"notes.id");
-    DBQueryInfo query(database);
-    DSRowsetReader reader(database);
-    ASSERT_OK(buildDatabaseQuery(
-        {.resultFields = {id, &report.column(L"notes.amount"), &report.column(L"notes.text")}, .sortItems = {{id}}},
-        query));
-    ASSERT_OK(query.execute(reader));
+    NotesReader notes(data);
+    const auto* id = notes.column(L"notes.id");
+    const auto* amount = notes.column(L"notes.amount");
+    const auto* text = notes.column(L"notes.text");
+    ASSERT_OK(notes.execute({.resultFields = {id, amount, text}, .sortItems = {{id}}}));
+    DSRowsetReader& reader = notes.reader;
     RecordFieldEntry entries[] = {{.field = id, .presenceBit = 0, .offset = 2},
-                                  {.field = &report.column(L"notes.amount"), .presenceBit = 1, .offset = 10},
-                                  {.field = &report.column(L"notes.text"), .presenceBit = 2, .offset = 18}};
+                                  {.field = amount, .presenceBit = 1, .offset = 10},
+                                  {.field = text, .presenceBit = 2, .offset = 18}};
     reader.bindFields(entries);
 
     std::vector<std::byte> kept(18 + longestTextInRecord);

@@ -5,6 +5,17 @@
 
 namespace zentyr {
 
+/// The answers of a fake server that only takes the output: the output opens, sections begin and end, and the
+/// position is left as it is. Functions of the table's own convention: a lambda does not become one in the 32-bit
+/// build.
+struct OutputOnlyAnswers
+{
+    static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
+    static std::int32_t __stdcall beginSections(void*, const void*, std::int32_t) { return 0; }
+    static std::int32_t __stdcall endSection(void*) { return 0; }
+    static std::int32_t __stdcall position(void*, ExportPositionRecord*) { return 0; }
+};
+
 /// `Fake` has static functions of the table's own convention (a lambda does not become one in the 32-bit build):
 /// open, write, fieldValue, fieldText, beginSections, endSection and position; each is called with `fake` as its
 /// context.

@@ -15,21 +15,17 @@ namespace zentyr {
 namespace {
 
 /// The output file of a job, as the server's callbacks take it: each write kept in order.
-struct Output
+struct Output : OutputOnlyAnswers
 {
     std::string file;
 
     ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
-    // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
-    static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
+    // The rest of the answers, of the callback table's own convention.
     static std::int32_t __stdcall fieldValue(void*, const FieldObjectRecord*, const void**, std::int32_t*) { return 0; }
     static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
     {
         return 0;
     }
-    static std::int32_t __stdcall beginSections(void*, const void*, std::int32_t) { return 0; }
-    static std::int32_t __stdcall endSection(void*) { return 0; }
-    static std::int32_t __stdcall position(void*, ExportPositionRecord*) { return 0; }
     static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
     {
         auto& self = *static_cast<Output*>(context);

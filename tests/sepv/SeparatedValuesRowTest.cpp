@@ -17,7 +17,7 @@ namespace {
 
 /// A report of one details section of one text field, whose value at each record the test places where it likes,
 /// and the server's side of the job: the value handed out and each write kept.
-struct OneTextReport
+struct OneTextReport : OutputOnlyAnswers
 {
     FieldRecord field;
     FieldObjectRecord fieldObject;
@@ -46,8 +46,7 @@ struct OneTextReport
         report.areaPairs = areas;
     }
     ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
-    // Functions of the callback table's own convention: a lambda does not become one in the 32-bit build.
-    static std::int32_t __stdcall open(void*, std::uint16_t, std::uint32_t, std::uint32_t*) { return 0; }
+    // The rest of the answers, of the callback table's own convention.
     static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord*, const void** value, std::int32_t*)
     {
         *value = static_cast<OneTextReport*>(context)->value;
@@ -57,9 +56,6 @@ struct OneTextReport
     {
         return 1;
     }
-    static std::int32_t __stdcall beginSections(void*, const void*, std::int32_t) { return 0; }
-    static std::int32_t __stdcall endSection(void*) { return 0; }
-    static std::int32_t __stdcall position(void*, ExportPositionRecord*) { return 0; }
     static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
     {
         static_cast<OneTextReport*>(context)->file.append(static_cast<const char*>(data), length);

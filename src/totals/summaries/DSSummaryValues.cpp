@@ -140,12 +140,9 @@ Status DSSummaryValues::ensureAccumulator(std::size_t index)
 
 Status DSSummaryValues::addRecord(std::size_t index, SummaryRecord& record, bool force)
 {
-    RETURN_IF_ERROR(checkFeedable(index));
-    bool feeds = false;
-    const void* bytes = nullptr;
-    const void* secondBytes = nullptr;
-    RETURN_IF_ERROR(readInputs(index, record, force, feeds, bytes, secondBytes));
-    return feeds ? takeInputs(index, bytes, secondBytes) : Status::ok;
+    SummaryInputs inputs;
+    RETURN_IF_ERROR(readFeedableInputs(index, record, force, inputs));
+    return inputs.feeds ? takeInputs(index, inputs.bytes, inputs.secondBytes) : Status::ok;
 }
 
 Status DSSummaryValues::addRecordWith(SummaryRecord& record, DSSummaryValues& other)
@@ -160,39 +157,41 @@ Status DSSummaryValues::addRecordWith(SummaryRecord& record, DSSummaryValues& ot
     for (std::size_t i = 0; i < m_size; ++i) {
         RETURN_IF_ERROR(checkFeedable(i));
         RETURN_IF_ERROR(other.checkFeedable(i));
-        bool feeds = false;
-        const void* bytes = nullptr;
-        const void* secondBytes = nullptr;
-        RETURN_IF_ERROR(readInputs(i, record, false, feeds, bytes, secondBytes));
-        if (!feeds)
+        SummaryInputs inputs;
+        RETURN_IF_ERROR(readInputs(i, record, false, inputs));
+        if (!inputs.feeds)
             continue;
-        RETURN_IF_ERROR(takeInputs(i, bytes, secondBytes));
-        RETURN_IF_ERROR(other.takeInputs(i, bytes, secondBytes));
+        RETURN_IF_ERROR(takeInputs(i, inputs.bytes, inputs.secondBytes));
+        RETURN_IF_ERROR(other.takeInputs(i, inputs.bytes, inputs.secondBytes));
     }
     return Status::ok;
 }
 
-Status DSSummaryValues::readInputs(std::size_t index, SummaryRecord& record, bool force, bool& feeds,
-                                   const void*& bytes, const void*& secondBytes) const
+Status DSSummaryValues::readInputs(std::size_t index, SummaryRecord& record, bool force, SummaryInputs& inputs) const
 {
-    feeds = false;
-    bytes = nullptr;
-    secondBytes = nullptr;
+    inputs = {};
     const DSSummaryInfo& summary = info(index);
     if (summary.isDeferred() && !force)
         return Status::ok;
     if (RDFieldDefinition* field = summary.getInputField())
-        RETURN_IF_ERROR(record.getValueBytesHinted(*field, bytes, summary.inputFieldHint()));
+        RETURN_IF_ERROR(record.getValueBytesHinted(*field, inputs.bytes, summary.inputFieldHint()));
     // A record without a value still tells a count that it has records.
-    if (bytes) {
+    if (inputs.bytes) {
         if (RDFieldDefinition* field = summary.getSecondField()) {
-            RETURN_IF_ERROR(record.getValueBytesHinted(*field, secondBytes, summary.secondFieldHint()));
-            if (!secondBytes)
+            RETURN_IF_ERROR(record.getValueBytesHinted(*field, inputs.secondBytes, summary.secondFieldHint()));
+            if (!inputs.secondBytes)
                 return Status::ok;
         }
     }
-    feeds = true;
+    inputs.feeds = true;
     return Status::ok;
+}
+
+Status DSSummaryValues::readFeedableInputs(std::size_t index, SummaryRecord& record, bool force,
+                                           SummaryInputs& inputs) const
+{
+    RETURN_IF_ERROR(checkFeedable(index));
+    return readInputs(index, record, force, inputs);
 }
 
 Status DSSummaryValues::takeInputs(std::size_t index, const void* bytes, const void* secondBytes)
@@ -241,13 +240,11 @@ Status DSSummaryValues::addRecordForIndexes(SummaryRecord& record, std::span<con
     // A level's record-fed sums and counts take each record here, as addRecord would, with the summary and its slot
     // found once; the other operations, a running input and a record without the input's value go through takeInputs.
     for (const std::uint32_t index : indexes) {
-        RETURN_IF_ERROR(checkFeedable(index));
-        bool feeds = false;
-        const void* bytes = nullptr;
-        const void* secondBytes = nullptr;
-        RETURN_IF_ERROR(readInputs(index, record, force, feeds, bytes, secondBytes));
-        if (!feeds)
+        SummaryInputs inputs;
+        RETURN_IF_ERROR(readFeedableInputs(index, record, force, inputs));
+        if (!inputs.feeds)
             continue;
+        const void* const bytes = inputs.bytes;
         const DSSummaryInfo& summary = info(index);
         if (bytes && !summary.keepsLatestOnly()) {
             if (summary.getOperation() == SummaryOperation::sum) {
@@ -261,7 +258,7 @@ Status DSSummaryValues::addRecordForIndexes(SummaryRecord& record, std::span<con
                 continue;
             }
         }
-        RETURN_IF_ERROR(takeInputs(index, bytes, secondBytes));
+        RETURN_IF_ERROR(takeInputs(index, bytes, inputs.secondBytes));
     }
     return Status::ok;
 }

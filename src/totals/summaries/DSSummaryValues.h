@@ -124,9 +124,17 @@ private:
     /// The summary's index, which only a set that is still accumulating answers.
     Status indexWhileAccumulating(const RDFieldDefinition& summary, std::size_t& index) const;
     Status addValue(std::size_t index, const void* bytes, const void* secondBytes);
-    /// The record's inputs of a summary; `feeds` is false where the summary takes nothing of this record.
-    Status readInputs(std::size_t index, SummaryRecord& record, bool force, bool& feeds, const void*& bytes,
-                      const void*& secondBytes) const;
+    /// A record's inputs of a summary: null bytes are a record without a value; `feeds` is false where the summary
+    /// takes nothing of the record.
+    struct SummaryInputs
+    {
+        bool feeds = false;
+        const void* bytes = nullptr;
+        const void* secondBytes = nullptr;
+    };
+    Status readInputs(std::size_t index, SummaryRecord& record, bool force, SummaryInputs& inputs) const;
+    /// The same, for a summary that must be able to take records.
+    Status readFeedableInputs(std::size_t index, SummaryRecord& record, bool force, SummaryInputs& inputs) const;
     /// Null bytes are a record without a value.
     Status takeInputs(std::size_t index, const void* bytes, const void* secondBytes);
     Status ensureAccumulator(std::size_t index);

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +226,56 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
         EXPECT_EQ(report.file.size(), expected.size());
         EXPECT_EQ(report.file.substr(from, 600), expected.substr(from, 600));
     }
+}
+
+/// The plain form of a value, as every module of records writes it.
+struct PlainValues : RecordFormatJob
+{
+    using RecordFormatJob::plainValuePut;
+    using RecordFormatJob::plainValueRoom;
+};
+
+TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBefore)
+{
+    // Days met again, days that share a place among those already written (a multiple of 1,024 apart) in turn, days
+    // before the first (no text), days of years of five digits and more, and a record without a value between them.
+    std::vector<std::int32_t> days;
+    for (const std::int32_t day : {0, 1, 700000, 738000, 738365, 3000000, 10000000, INT32_MAX, -1, INT32_MIN})
+        for (const std::int32_t step : {0, 1024, -1024, 2048, 1})
+            if (const std::int64_t other = std::int64_t{day} + step; other >= INT32_MIN && other <= INT32_MAX)
+                for (int again = 0; again < 3; ++again) {
+                    days.push_back(day);
+                    days.push_back(static_cast<std::int32_t>(other));
+                }
+    for (std::int32_t day = 738000; day < 738000 + 3000; day += 7)
+        days.push_back(day);
+    OneTextReport report;
+    report.field.valueType = static_cast<std::uint16_t>(ExportValueType::date);
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    const auto put = PlainValues::plainValuePut(report.field);
+    ASSERT_NE(put, nullptr);
+    std::string expected;
+    ExportRecordPosition position;
+    std::int32_t day = 0;
+    for (std::size_t index = 0; index <= days.size(); ++index) {
+        // One record in the middle has no value, and gives an empty row.
+        const bool none = index == days.size() / 2;
+        if (!none)
+            day = days[index < days.size() / 2 ? index : index - 1];
+        report.value = none ? nullptr : reinterpret_cast<const wchar_t*>(&day);
+        std::string text(PlainValues::plainValueRoom, '#');
+        if (!none)
+            text.resize(static_cast<std::size_t>(put(&day, text.data()) - text.data()));
+        expected += (none ? std::string() : text) + "\r\n";
+        ++position.recordNumber;
+        ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+    }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file, expected);
+    // The days are written as dates at all: some of them fall in a January.
+    EXPECT_NE(expected.find("-01-"), std::string::npos);
 }
 
 } // namespace

@@ -191,7 +191,7 @@ std::unique_ptr<RecordFormatJob> SeparatedValuesJob::subreportJob(const Subrepor
     return std::unique_ptr<RecordFormatJob>(new SeparatedValuesJob(*this, subreport.report));
 }
 
-std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const std::vector<RecordColumn>& columns) const
+std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const std::vector<RecordColumn>& columns)
 {
     std::vector<ColumnKind> kinds;
     kinds.reserve(columns.size());
@@ -203,12 +203,35 @@ std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const st
         // Separated values have no pages: they are one page of one.
         kind.pageCount = showsPageCount(*column.field);
         kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
-        if (kind.plain && field)
+        if (kind.plain && field) {
             kind.put = plainValuePut(*field);
+            kind.dateMetAgain = static_cast<ExportValueType>(field->valueType) == ExportValueType::date;
+        }
         kind.asText = kind.isText && !kind.formatted && !kind.pageCount;
         kinds.push_back(kind);
     }
+    if (m_dateTexts.empty() && std::ranges::any_of(kinds, [](const ColumnKind& kind) { return kind.dateMetAgain; }))
+        m_dateTexts.resize(dateTextPlaces);
     return kinds;
+}
+
+char* SeparatedValuesJob::putDateMetAgain(const void* value, PlainValuePut put, char* out)
+{
+    std::int32_t day = 0;
+    std::memcpy(&day, value, sizeof day);
+    DateText& place = m_dateTexts[static_cast<std::uint32_t>(day) % dateTextPlaces];
+    if (place.day == day) {
+        // The whole place is copied, as one store; what lies beyond the text is written over by what follows it.
+        std::memcpy(out, place.bytes.data(), place.bytes.size());
+        return out + place.length;
+    }
+    char* const end = put(value, out);
+    if (const auto length = static_cast<std::size_t>(end - out); length <= place.bytes.size()) {
+        place.day = day;
+        place.length = static_cast<std::uint8_t>(length);
+        std::memcpy(place.bytes.data(), out, length);
+    }
+    return end;
 }
 
 /// A row put together in the job's UTF-16 row, then written as a whole.
@@ -222,6 +245,7 @@ struct SeparatedValuesJob::WideRow
     {
         appendPlainValueText(field, value, job.m_row);
     }
+    void date(const FieldRecord& field, const void* value, PlainValuePut put) { plain(field, value, put); }
     void text(const wchar_t* value) { job.appendQuoted(value, true, job.m_row); }
     void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
     ExportResult end()
@@ -275,6 +299,11 @@ struct SeparatedValuesJob::ByteRow
     [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put)
     {
         at = put(value, room(plainValueRoom));
+    }
+    [[gnu::always_inline]] void date(const FieldRecord&, const void* value, PlainValuePut put)
+    {
+        static_assert(plainValueRoom >= sizeof(DateText::bytes));
+        at = job.putDateMetAgain(value, put, room(plainValueRoom));
     }
     /// Most texts are short, of ASCII, and call for no quotes: such a text is copied as it is looked at. Any other
     /// is written again from its start, as quoted writes it.
@@ -394,8 +423,12 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
                 return failed(fail(L"The server could not give the value of a field."));
             const FieldRecord* field = column.field->field;
             if (kind.plain) {
-                if (raw && field)
-                    row.plain(*field, raw, kind.put);
+                if (raw && field) {
+                    if (kind.dateMetAgain)
+                        row.date(*field, raw, kind.put);
+                    else
+                        row.plain(*field, raw, kind.put);
+                }
             } else if (raw && field) {
                 row.text(static_cast<const wchar_t*>(raw));
             } else {

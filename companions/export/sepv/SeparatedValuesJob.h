@@ -14,6 +14,7 @@
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -64,10 +65,12 @@ private:
         /// Written as plainValueText writes it, which cannot call for quotes, by `put` in UTF-8.
         bool plain = false;
         PlainValuePut put = nullptr;
+        /// A date written plain: found among the dates already written, by its day.
+        bool dateMetAgain = false;
         /// A text written as it is, from where the server holds it.
         bool asText = false;
     };
-    std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
+    std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns);
     ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);
     /// A row put together as UTF-16 and then written, or put straight into the output as UTF-8.
     struct WideRow;
@@ -106,6 +109,21 @@ private:
     }
 
     static constexpr wchar_t asciiLimit = 128;
+
+    /// The plain text of a date already written, in its place of the table of dates by the day's low bits. A report's
+    /// dates fall on a few hundred days, each written thousands of times: each is put together once, and copied after.
+    struct DateText
+    {
+        /// No date's day: its text, that of a day before the first, is empty.
+        static constexpr std::int32_t noDay = INT32_MIN;
+        std::int32_t day = noDay;
+        std::uint8_t length = 0;
+        std::array<char, 16> bytes{};
+    };
+    static constexpr std::size_t dateTextPlaces = 1024;
+    /// The date's text at `out`, which has room for plainValueRoom; gives the place after it.
+    char* putDateMetAgain(const void* value, PlainValuePut put, char* out);
+    std::vector<DateText> m_dateTexts;
 
     ExportSeparatedValuesOptions m_options;
     std::wstring m_separator;

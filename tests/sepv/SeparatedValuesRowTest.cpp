@@ -278,5 +278,65 @@ TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBef
     EXPECT_NE(expected.find("-01-"), std::string::npos);
 }
 
+/// A report of one text whose output refuses the write of one piece with the answer the test chooses.
+struct RefusingReport : OneTextReport
+{
+    std::size_t writes = 0;
+    std::size_t refused = 0;
+    std::int32_t answer = 0;
+
+    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        auto& self = *static_cast<RefusingReport*>(context);
+        if (++self.writes == self.refused)
+            return self.answer;
+        self.file.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+};
+
+TEST(SeparatedValuesRow, AWriteThatTheServerRefusesFailsTheRecordThatFilledItsPieceAndWritesNothingAfter)
+{
+    // A full disk, and a file that the server no longer has (a bad argument): the rows before the refused piece are
+    // in the file whole, the record whose row filled the piece fails with the server's reason, and the job writes
+    // nothing more.
+    struct Case
+    {
+        std::int32_t answer;
+        const wchar_t* message;
+    };
+    for (const Case& each :
+         {Case{3, L"The output file cannot be written. Disk full."}, Case{5, L"The output file cannot be written."}}) {
+        SCOPED_TRACE(each.answer);
+        RefusingReport report;
+        report.refused = 3;
+        report.answer = each.answer;
+        const std::wstring text(50, L'v');
+        report.value = text.c_str();
+        SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+        const ExportEngineCallbacks callbacks = report.callbacks();
+        ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+        ExportRecordPosition position;
+        ExportResult result = ExportResult::ok;
+        std::size_t written = 0;
+        while (result == ExportResult::ok && position.recordNumber < 100000) {
+            ++position.recordNumber;
+            result = job.processRecord(position);
+            if (report.writes < report.refused)
+                written = position.recordNumber;
+        }
+        EXPECT_NE(result, ExportResult::ok);
+        EXPECT_EQ(report.writes, report.refused);
+        EXPECT_EQ(job.errorText(), each.message);
+        // The file holds the rows of the pieces written before, each whole.
+        const std::string row = utf8FromWide(text) + "\r\n";
+        ASSERT_FALSE(report.file.empty());
+        EXPECT_EQ(report.file.size() % row.size(), 0u);
+        EXPECT_LT(report.file.size() / row.size(), written);
+        EXPECT_EQ(report.file.find_first_not_of("v\r\n"), std::string::npos);
+    }
+}
+
 } // namespace
 } // namespace zentyr

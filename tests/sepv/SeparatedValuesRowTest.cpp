@@ -278,6 +278,91 @@ TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBef
     EXPECT_NE(expected.find("-01-"), std::string::npos);
 }
 
+/// A report of one details section of a text field and a date field after it, with their values at each record.
+struct TextAndDateReport : OutputOnlyAnswers
+{
+    FieldRecord fields[2];
+    FieldObjectRecord fieldObjects[2];
+    ObjectRecord objects[2];
+    ObjectRecord* placed[2] = {&objects[0], &objects[1]};
+    SectionRecord section;
+    SectionRecord* sections[1] = {&section};
+    AreaPairRecord details;
+    AreaPairRecord* areas[1] = {&details};
+    ReportRecord report;
+    const wchar_t* text = nullptr;
+    std::int32_t day = 0;
+    std::string file;
+
+    TextAndDateReport()
+    {
+        fields[0].valueType = static_cast<std::uint16_t>(ExportValueType::string);
+        fields[1].valueType = static_cast<std::uint16_t>(ExportValueType::date);
+        for (std::size_t index = 0; index < 2; ++index) {
+            fieldObjects[index].field = &fields[index];
+            objects[index].objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
+            objects[index].kindRecord = &fieldObjects[index];
+        }
+        section.objectCount = 2;
+        section.objects = placed;
+        details.bandKind = static_cast<std::uint16_t>(ExportBandKind::details);
+        details.sectionCount = 1;
+        details.sections = sections;
+        report.areaPairCount = 1;
+        report.areaPairs = areas;
+    }
+    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
+    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord* field, const void** value,
+                                             std::int32_t*)
+    {
+        auto& self = *static_cast<TextAndDateReport*>(context);
+        *value = field == &self.fieldObjects[0] ? static_cast<const void*>(self.text) : &self.day;
+        return 0;
+    }
+    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
+    {
+        return 1;
+    }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        static_cast<TextAndDateReport*>(context)->file.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+};
+
+TEST(SeparatedValuesRow, AValueAfterALongTextIsWrittenWhereverTheTextLeftTheOutputsRoom)
+{
+    // Texts short and long, plain and quoted, some longer than the output's whole room, each followed by a date in
+    // the same row: the date goes where the text ended, whatever room the text took.
+    std::vector<std::wstring> texts;
+    for (const std::size_t length : {std::size_t{0}, std::size_t{127}, std::size_t{128}, std::size_t{129},
+                                     std::size_t{60000}, std::size_t{70000}, std::size_t{200000}})
+        for (const wchar_t last : {L'a', L'"'})
+            texts.push_back(std::wstring(length, L'a') + last);
+    TextAndDateReport report;
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    const auto put = PlainValues::plainValuePut(report.fields[1]);
+    std::string expected;
+    ExportRecordPosition position;
+    for (int round = 0; round < 3; ++round)
+        for (const std::wstring& text : texts) {
+            report.text = text.c_str();
+            report.day = 738000 + static_cast<std::int32_t>(position.recordNumber % 5);
+            std::string date(PlainValues::plainValueRoom, '#');
+            date.resize(static_cast<std::size_t>(put(&report.day, date.data()) - date.data()));
+            std::string row = expectedRow(text);
+            row.insert(row.size() - 2, "," + date);
+            expected += row;
+            ++position.recordNumber;
+            ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+        }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file.size(), expected.size());
+    EXPECT_TRUE(report.file == expected);
+}
+
 /// A report of one text whose output refuses the write of one piece with the answer the test chooses.
 struct RefusingReport : OneTextReport
 {

@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -223,6 +225,201 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
         const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(differs - 300, 0));
         EXPECT_EQ(report.file.size(), expected.size());
         EXPECT_EQ(report.file.substr(from, 600), expected.substr(from, 600));
+    }
+}
+
+/// The plain form of a value, as every module of records writes it.
+struct PlainValues : RecordFormatJob
+{
+    using RecordFormatJob::plainValuePut;
+    using RecordFormatJob::plainValueRoom;
+};
+
+TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBefore)
+{
+    // Days met again, days that share a place among those already written (a multiple of 1,024 apart) in turn, days
+    // before the first (no text), days of years of five digits and more, and a record without a value between them.
+    std::vector<std::int32_t> days;
+    for (const std::int32_t day : {0, 1, 700000, 738000, 738365, 3000000, 10000000, INT32_MAX, -1, INT32_MIN})
+        for (const std::int32_t step : {0, 1024, -1024, 2048, 1})
+            if (const std::int64_t other = std::int64_t{day} + step; other >= INT32_MIN && other <= INT32_MAX)
+                for (int again = 0; again < 3; ++again) {
+                    days.push_back(day);
+                    days.push_back(static_cast<std::int32_t>(other));
+                }
+    for (std::int32_t day = 738000; day < 738000 + 3000; day += 7)
+        days.push_back(day);
+    OneTextReport report;
+    report.field.valueType = static_cast<std::uint16_t>(ExportValueType::date);
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    const auto put = PlainValues::plainValuePut(report.field);
+    ASSERT_NE(put, nullptr);
+    std::string expected;
+    ExportRecordPosition position;
+    std::int32_t day = 0;
+    for (std::size_t index = 0; index <= days.size(); ++index) {
+        // One record in the middle has no value, and gives an empty row.
+        const bool none = index == days.size() / 2;
+        if (!none)
+            day = days[index < days.size() / 2 ? index : index - 1];
+        report.value = none ? nullptr : reinterpret_cast<const wchar_t*>(&day);
+        std::string text(PlainValues::plainValueRoom, '#');
+        if (!none)
+            text.resize(static_cast<std::size_t>(put(&day, text.data()) - text.data()));
+        expected += (none ? std::string() : text) + "\r\n";
+        ++position.recordNumber;
+        ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+    }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file, expected);
+    // The days are written as dates at all: some of them fall in a January.
+    EXPECT_NE(expected.find("-01-"), std::string::npos);
+}
+
+/// A report of one details section of a text field and a date field after it, with their values at each record.
+struct TextAndDateReport : OutputOnlyAnswers
+{
+    FieldRecord fields[2];
+    FieldObjectRecord fieldObjects[2];
+    ObjectRecord objects[2];
+    ObjectRecord* placed[2] = {&objects[0], &objects[1]};
+    SectionRecord section;
+    SectionRecord* sections[1] = {&section};
+    AreaPairRecord details;
+    AreaPairRecord* areas[1] = {&details};
+    ReportRecord report;
+    const wchar_t* text = nullptr;
+    std::int32_t day = 0;
+    std::string file;
+
+    TextAndDateReport()
+    {
+        fields[0].valueType = static_cast<std::uint16_t>(ExportValueType::string);
+        fields[1].valueType = static_cast<std::uint16_t>(ExportValueType::date);
+        for (std::size_t index = 0; index < 2; ++index) {
+            fieldObjects[index].field = &fields[index];
+            objects[index].objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
+            objects[index].kindRecord = &fieldObjects[index];
+        }
+        section.objectCount = 2;
+        section.objects = placed;
+        details.bandKind = static_cast<std::uint16_t>(ExportBandKind::details);
+        details.sectionCount = 1;
+        details.sections = sections;
+        report.areaPairCount = 1;
+        report.areaPairs = areas;
+    }
+    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
+    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord* field, const void** value,
+                                             std::int32_t*)
+    {
+        auto& self = *static_cast<TextAndDateReport*>(context);
+        *value = field == &self.fieldObjects[0] ? static_cast<const void*>(self.text) : &self.day;
+        return 0;
+    }
+    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
+    {
+        return 1;
+    }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        static_cast<TextAndDateReport*>(context)->file.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+};
+
+TEST(SeparatedValuesRow, AValueAfterALongTextIsWrittenWhereverTheTextLeftTheOutputsRoom)
+{
+    // Texts short and long, plain and quoted, some longer than the output's whole room, each followed by a date in
+    // the same row: the date goes where the text ended, whatever room the text took.
+    std::vector<std::wstring> texts;
+    for (const std::size_t length : {std::size_t{0}, std::size_t{127}, std::size_t{128}, std::size_t{129},
+                                     std::size_t{60000}, std::size_t{70000}, std::size_t{200000}})
+        for (const wchar_t last : {L'a', L'"'})
+            texts.push_back(std::wstring(length, L'a') + last);
+    TextAndDateReport report;
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    const auto put = PlainValues::plainValuePut(report.fields[1]);
+    std::string expected;
+    ExportRecordPosition position;
+    for (int round = 0; round < 3; ++round)
+        for (const std::wstring& text : texts) {
+            report.text = text.c_str();
+            report.day = 738000 + static_cast<std::int32_t>(position.recordNumber % 5);
+            std::string date(PlainValues::plainValueRoom, '#');
+            date.resize(static_cast<std::size_t>(put(&report.day, date.data()) - date.data()));
+            std::string row = expectedRow(text);
+            row.insert(row.size() - 2, "," + date);
+            expected += row;
+            ++position.recordNumber;
+            ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+        }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file.size(), expected.size());
+    EXPECT_TRUE(report.file == expected);
+}
+
+/// A report of one text whose output refuses the write of one piece with the answer the test chooses.
+struct RefusingReport : OneTextReport
+{
+    std::size_t writes = 0;
+    std::size_t refused = 0;
+    std::int32_t answer = 0;
+
+    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
+    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
+    {
+        auto& self = *static_cast<RefusingReport*>(context);
+        if (++self.writes == self.refused)
+            return self.answer;
+        self.file.append(static_cast<const char*>(data), length);
+        return 0;
+    }
+};
+
+TEST(SeparatedValuesRow, AWriteThatTheServerRefusesFailsTheRecordThatFilledItsPieceAndWritesNothingAfter)
+{
+    // A full disk, and a file that the server no longer has (a bad argument): the rows before the refused piece are
+    // in the file whole, the record whose row filled the piece fails with the server's reason, and the job writes
+    // nothing more.
+    struct Case
+    {
+        std::int32_t answer;
+        const wchar_t* message;
+    };
+    for (const Case& each :
+         {Case{3, L"The output file cannot be written. Disk full."}, Case{5, L"The output file cannot be written."}}) {
+        SCOPED_TRACE(each.answer);
+        RefusingReport report;
+        report.refused = 3;
+        report.answer = each.answer;
+        const std::wstring text(50, L'v');
+        report.value = text.c_str();
+        SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+        const ExportEngineCallbacks callbacks = report.callbacks();
+        ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+        ExportRecordPosition position;
+        ExportResult result = ExportResult::ok;
+        std::size_t written = 0;
+        while (result == ExportResult::ok && position.recordNumber < 100000) {
+            ++position.recordNumber;
+            result = job.processRecord(position);
+            if (report.writes < report.refused)
+                written = position.recordNumber;
+        }
+        EXPECT_NE(result, ExportResult::ok);
+        EXPECT_EQ(report.writes, report.refused);
+        EXPECT_EQ(job.errorText(), each.message);
+        // The file holds the rows of the pieces written before, each whole.
+        const std::string row = utf8FromWide(text) + "\r\n";
+        ASSERT_FALSE(report.file.empty());
+        EXPECT_EQ(report.file.size() % row.size(), 0u);
+        EXPECT_LT(report.file.size() / row.size(), written);
+        EXPECT_EQ(report.file.find_first_not_of("v\r\n"), std::string::npos);
     }
 }
 

@@ -191,9 +191,10 @@ std::unique_ptr<RecordFormatJob> SeparatedValuesJob::subreportJob(const Subrepor
     return std::unique_ptr<RecordFormatJob>(new SeparatedValuesJob(*this, subreport.report));
 }
 
-std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const std::vector<RecordColumn>& columns) const
+SeparatedValuesJob::RowKinds SeparatedValuesJob::kindsOf(const std::vector<RecordColumn>& columns)
 {
-    std::vector<ColumnKind> kinds;
+    RowKinds row;
+    std::vector<ColumnKind>& kinds = row.columns;
     kinds.reserve(columns.size());
     for (const RecordColumn& column : columns) {
         const FieldRecord* field = column.field->field;
@@ -203,12 +204,39 @@ std::vector<SeparatedValuesJob::ColumnKind> SeparatedValuesJob::kindsOf(const st
         // Separated values have no pages: they are one page of one.
         kind.pageCount = showsPageCount(*column.field);
         kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
-        if (kind.plain && field)
+        if (kind.plain && field) {
             kind.put = plainValuePut(*field);
+            kind.dateMetAgain = static_cast<ExportValueType>(field->valueType) == ExportValueType::date;
+        }
         kind.asText = kind.isText && !kind.formatted && !kind.pageCount;
         kinds.push_back(kind);
+        row.room += (kinds.size() > 1 ? m_separatorBytes.size() : 0) + (kind.plain    ? plainValueRoom
+                                                                        : kind.asText ? shortTextRoom
+                                                                                      : 0);
     }
-    return kinds;
+    row.room += lineEnd.size();
+    if (m_dateTexts.empty() && std::ranges::any_of(kinds, [](const ColumnKind& kind) { return kind.dateMetAgain; }))
+        m_dateTexts.resize(dateTextPlaces);
+    return row;
+}
+
+char* SeparatedValuesJob::putDateMetAgain(const void* value, PlainValuePut put, char* out)
+{
+    std::int32_t day = 0;
+    std::memcpy(&day, value, sizeof day);
+    DateText& place = m_dateTexts[static_cast<std::uint32_t>(day) % dateTextPlaces];
+    if (place.day == day) {
+        // The whole place is copied, as one store; what lies beyond the text is written over by what follows it.
+        std::memcpy(out, place.bytes.data(), place.bytes.size());
+        return out + place.length;
+    }
+    char* const end = put(value, out);
+    if (const auto length = static_cast<std::size_t>(end - out); length <= place.bytes.size()) {
+        place.day = day;
+        place.length = static_cast<std::uint8_t>(length);
+        std::memcpy(place.bytes.data(), out, length);
+    }
+    return end;
 }
 
 /// A row put together in the job's UTF-16 row, then written as a whole.
@@ -222,6 +250,7 @@ struct SeparatedValuesJob::WideRow
     {
         appendPlainValueText(field, value, job.m_row);
     }
+    void date(const FieldRecord& field, const void* value, PlainValuePut put) { plain(field, value, put); }
     void text(const wchar_t* value) { job.appendQuoted(value, true, job.m_row); }
     void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
     ExportResult end()
@@ -238,18 +267,21 @@ struct SeparatedValuesJob::ByteRow
     SeparatedValuesJob& job;
     std::size_t start;
     /// Where the row's next byte goes, and the end of the room there: the row keeps them itself, and hands what it
-    /// wrote to the output when it needs more room and at its end.
+    /// wrote to the output when it needs more room and at its end. The room left is never less than what the row's
+    /// pieces still to come that are written without a look at it need together.
     char* at;
     char* limit;
+    const std::size_t rowRoom;
     /// What the texts of ASCII are looked at for, taken once a row.
     const bool shortTextsAsTheyAre;
     const std::uint8_t* const copiedAsItIs;
 
-    explicit ByteRow(SeparatedValuesJob& rowJob)
+    ByteRow(SeparatedValuesJob& rowJob, std::size_t room)
         : job(rowJob),
           start(rowJob.outputLength()),
-          at(rowJob.outputRoom(0)),
+          at(rowJob.outputRoom(room)),
           limit(at + rowJob.outputRoomLeft()),
+          rowRoom(room),
           shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
           copiedAsItIs(rowJob.m_copiedAsItIs.data())
     {}
@@ -266,23 +298,24 @@ struct SeparatedValuesJob::ByteRow
     {
         const std::string& bytes = job.m_separatorBytes;
         if (bytes.size() == 1) {
-            *room(1) = bytes.front();
-            ++at;
+            *at++ = bytes.front();
             return;
         }
-        at = std::copy(bytes.begin(), bytes.end(), room(bytes.size()));
+        at = std::copy(bytes.begin(), bytes.end(), at);
     }
-    [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put)
+    [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put) { at = put(value, at); }
+    [[gnu::always_inline]] void date(const FieldRecord&, const void* value, PlainValuePut put)
     {
-        at = put(value, room(plainValueRoom));
+        static_assert(plainValueRoom >= sizeof(DateText::bytes));
+        at = job.putDateMetAgain(value, put, at);
     }
     /// Most texts are short, of ASCII, and call for no quotes: such a text is copied as it is looked at. Any other
     /// is written again from its start, as quoted writes it.
     [[gnu::always_inline]] void text(const wchar_t* value)
     {
-        constexpr std::size_t shortText = 128;
+        constexpr std::size_t shortText = shortTextRoom;
         if (shortTextsAsTheyAre) {
-            char* const out = room(shortText);
+            char* const out = at;
             std::size_t index = 0;
 #if defined(__SSE2__)
             // Eight characters a step, narrowed together, while the eight lie in the page of the first: the
@@ -339,25 +372,22 @@ struct SeparatedValuesJob::ByteRow
 #endif
     void quoted(std::wstring_view value, bool isString)
     {
-        at = job.putQuoted(value, isString, room(job.quotedRoom(value.size())));
+        // What the row's other pieces need is asked for again with the quoted text's own room.
+        at = job.putQuoted(value, isString, room(job.quotedRoom(value.size()) + rowRoom));
     }
     ExportResult end()
     {
-        char* const out = room(2);
-        out[0] = '\r';
-        out[1] = '\n';
-        job.keepOutput(out + 2);
+        job.keepOutput(std::copy(lineEnd.begin(), lineEnd.end(), at));
         return job.flushWhenFull();
     }
     /// A row that fails midway leaves nothing of itself.
     void abandon() { job.cutOutput(start); }
 };
 
-ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
-                                          const std::vector<ColumnKind>& kinds)
+ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds)
 {
     if (m_rowsInBytes) {
-        ByteRow row(*this);
+        ByteRow row(*this, kinds.room);
         return writeRowTo(columns, kinds, row);
     }
     WideRow row(*this);
@@ -365,8 +395,7 @@ ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& colum
 }
 
 template <class Row>
-ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns,
-                                            const std::vector<ColumnKind>& kinds, Row& row)
+ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds, Row& row)
 {
     std::wstring& value = m_value;
     const auto failed = [&row](ExportResult result) {
@@ -378,7 +407,7 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
     bool sectionShown = true;
     for (std::size_t index = 0; index < columns.size(); ++index) {
         const RecordColumn& column = columns[index];
-        const ColumnKind& kind = kinds[index];
+        const ColumnKind& kind = kinds.columns[index];
         if (column.section != section) {
             section = column.section;
             sectionShown = !section || isSectionShown(*section);
@@ -394,8 +423,12 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
                 return failed(fail(L"The server could not give the value of a field."));
             const FieldRecord* field = column.field->field;
             if (kind.plain) {
-                if (raw && field)
-                    row.plain(*field, raw, kind.put);
+                if (raw && field) {
+                    if (kind.dateMetAgain)
+                        row.date(*field, raw, kind.put);
+                    else
+                        row.plain(*field, raw, kind.put);
+                }
             } else if (raw && field) {
                 row.text(static_cast<const wchar_t*>(raw));
             } else {

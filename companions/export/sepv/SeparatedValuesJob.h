@@ -14,8 +14,10 @@
 #include "interfaces/ExportOptionBlocks.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace zentyr {
@@ -64,16 +66,25 @@ private:
         /// Written as plainValueText writes it, which cannot call for quotes, by `put` in UTF-8.
         bool plain = false;
         PlainValuePut put = nullptr;
+        /// A date written plain: found among the dates already written, by its day.
+        bool dateMetAgain = false;
         /// A text written as it is, from where the server holds it.
         bool asText = false;
     };
-    std::vector<ColumnKind> kindsOf(const std::vector<RecordColumn>& columns) const;
-    ExportResult writeRow(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds);
+    /// The kinds of a row's columns, and the room that its pieces written without a look at the room left need
+    /// together: its separators, plain values, short texts and its line's end.
+    struct RowKinds
+    {
+        std::vector<ColumnKind> columns;
+        std::size_t room = 0;
+    };
+    RowKinds kindsOf(const std::vector<RecordColumn>& columns);
+    ExportResult writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds);
     /// A row put together as UTF-16 and then written, or put straight into the output as UTF-8.
     struct WideRow;
     struct ByteRow;
     template <class Row>
-    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const std::vector<ColumnKind>& kinds, Row& row);
+    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds, Row& row);
     /// Whether a field of a row calls for quotes.
     bool needsQuotes(std::wstring_view value, bool isString) const;
     /// What appendQuoted appends, in UTF-8 at `out`, which has room for quotedRoom of its length; gives the end.
@@ -88,7 +99,7 @@ private:
     struct AreaPlan
     {
         std::vector<RecordColumn> columns;
-        std::vector<ColumnKind> kinds;
+        RowKinds kinds;
         bool holdsSubreports = false;
         bool holdsGrids = false;
     };
@@ -106,6 +117,24 @@ private:
     }
 
     static constexpr wchar_t asciiLimit = 128;
+    /// A text of at most so many characters may be copied as it is looked at.
+    static constexpr std::size_t shortTextRoom = 128;
+    static constexpr std::string_view lineEnd = "\r\n";
+
+    /// The plain text of a date already written, in its place of the table of dates by the day's low bits. A report's
+    /// dates fall on a few hundred days, each written thousands of times: each is put together once, and copied after.
+    struct DateText
+    {
+        /// No date's day: its text, that of a day before the first, is empty.
+        static constexpr std::int32_t noDay = INT32_MIN;
+        std::int32_t day = noDay;
+        std::uint8_t length = 0;
+        std::array<char, 16> bytes{};
+    };
+    static constexpr std::size_t dateTextPlaces = 1024;
+    /// The date's text at `out`, which has room for plainValueRoom; gives the place after it.
+    char* putDateMetAgain(const void* value, PlainValuePut put, char* out);
+    std::vector<DateText> m_dateTexts;
 
     ExportSeparatedValuesOptions m_options;
     std::wstring m_separator;

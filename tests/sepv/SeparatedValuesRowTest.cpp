@@ -17,30 +17,35 @@
 namespace zentyr {
 namespace {
 
-/// A report of one details section of one text field, whose value at each record the test places where it likes,
-/// and the server's side of the job: the value handed out and each write kept.
-struct OneTextReport : OutputOnlyAnswers
+/// A report of one details section of `count` fields side by side, whose values at each record the test places where
+/// it likes (`values`, in the fields' order), and the server's side of the job: the values handed out and each write
+/// kept.
+template <std::size_t count>
+struct DetailsRowReport : OutputOnlyAnswers
 {
-    FieldRecord field;
-    FieldObjectRecord fieldObject;
-    ObjectRecord object;
-    ObjectRecord* objects[1] = {&object};
+    FieldRecord fields[count];
+    FieldObjectRecord fieldObjects[count];
+    ObjectRecord objects[count];
+    ObjectRecord* placed[count] = {};
     SectionRecord section;
     SectionRecord* sections[1] = {&section};
     AreaPairRecord details;
     AreaPairRecord* areas[1] = {&details};
     ReportRecord report;
-    const wchar_t* value = nullptr;
+    const void* values[count] = {};
     std::string file;
 
-    OneTextReport()
+    explicit DetailsRowReport(const ExportValueType (&types)[count])
     {
-        field.valueType = static_cast<std::uint16_t>(ExportValueType::string);
-        fieldObject.field = &field;
-        object.objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
-        object.kindRecord = &fieldObject;
-        section.objectCount = 1;
-        section.objects = objects;
+        for (std::size_t index = 0; index < count; ++index) {
+            fields[index].valueType = static_cast<std::uint16_t>(types[index]);
+            fieldObjects[index].field = &fields[index];
+            objects[index].objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
+            objects[index].kindRecord = &fieldObjects[index];
+            placed[index] = &objects[index];
+        }
+        section.objectCount = count;
+        section.objects = placed;
         details.bandKind = static_cast<std::uint16_t>(ExportBandKind::details);
         details.sectionCount = 1;
         details.sections = sections;
@@ -49,9 +54,11 @@ struct OneTextReport : OutputOnlyAnswers
     }
     ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
     // The rest of the answers, of the callback table's own convention.
-    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord*, const void** value, std::int32_t*)
+    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord* field, const void** value,
+                                             std::int32_t*)
     {
-        *value = static_cast<OneTextReport*>(context)->value;
+        auto& self = *static_cast<DetailsRowReport*>(context);
+        *value = self.values[field - self.fieldObjects];
         return 0;
     }
     static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
@@ -60,9 +67,15 @@ struct OneTextReport : OutputOnlyAnswers
     }
     static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
     {
-        static_cast<OneTextReport*>(context)->file.append(static_cast<const char*>(data), length);
+        static_cast<DetailsRowReport*>(context)->file.append(static_cast<const char*>(data), length);
         return 0;
     }
+};
+
+/// A report of one details section of one text field.
+struct OneTextReport : DetailsRowReport<1>
+{
+    OneTextReport() : DetailsRowReport({ExportValueType::string}) {}
 };
 
 /// The row of a text as a reader of separated values takes it: quoted where it holds the separator whole, the quote or
@@ -146,7 +159,7 @@ TEST(SeparatedValuesRow, ATextIsWrittenWhateverItsLengthWhereverItLiesAndWhereve
             const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
             char* const place = placement == page ? pages + page - bytes : pages + placement;
             std::memcpy(place, text.c_str(), bytes);
-            report.value = reinterpret_cast<const wchar_t*>(place);
+            report.values[0] = place;
             ++position.recordNumber;
             ASSERT_EQ(job.processRecord(position), ExportResult::ok);
             expected += expectedRow(text);
@@ -214,7 +227,7 @@ TEST(SeparatedValuesRow, ATextRunningOnIntoTheNextPageIsWrittenUnderEachSeparato
                 const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
                 char* const place = before == 40 ? pages + 2 * page - bytes : pages + page - before;
                 std::memcpy(place, text.c_str(), bytes);
-                report.value = reinterpret_cast<const wchar_t*>(place);
+                report.values[0] = place;
                 ++position.recordNumber;
                 ASSERT_EQ(job.processRecord(position), ExportResult::ok);
                 expected += expectedRow(text, separator.written);
@@ -250,11 +263,11 @@ TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBef
     for (std::int32_t day = 738000; day < 738000 + 3000; day += 7)
         days.push_back(day);
     OneTextReport report;
-    report.field.valueType = static_cast<std::uint16_t>(ExportValueType::date);
+    report.fields[0].valueType = static_cast<std::uint16_t>(ExportValueType::date);
     SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
     const ExportEngineCallbacks callbacks = report.callbacks();
     ASSERT_EQ(job.start(callbacks), ExportResult::ok);
-    const auto put = PlainValues::plainValuePut(report.field);
+    const auto put = PlainValues::plainValuePut(report.fields[0]);
     ASSERT_NE(put, nullptr);
     std::string expected;
     ExportRecordPosition position;
@@ -264,7 +277,7 @@ TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBef
         const bool none = index == days.size() / 2;
         if (!none)
             day = days[index < days.size() / 2 ? index : index - 1];
-        report.value = none ? nullptr : reinterpret_cast<const wchar_t*>(&day);
+        report.values[0] = none ? nullptr : &day;
         std::string text(PlainValues::plainValueRoom, '#');
         if (!none)
             text.resize(static_cast<std::size_t>(put(&day, text.data()) - text.data()));
@@ -278,56 +291,10 @@ TEST(SeparatedValuesRow, ADateIsWrittenInItsPlainFormWhetherOrNotItsDayWasMetBef
     EXPECT_NE(expected.find("-01-"), std::string::npos);
 }
 
-/// A report of one details section of a text field and a date field after it, with their values at each record.
-struct TextAndDateReport : OutputOnlyAnswers
+/// A report of one details section of a text field and a date field after it.
+struct TextAndDateReport : DetailsRowReport<2>
 {
-    FieldRecord fields[2];
-    FieldObjectRecord fieldObjects[2];
-    ObjectRecord objects[2];
-    ObjectRecord* placed[2] = {&objects[0], &objects[1]};
-    SectionRecord section;
-    SectionRecord* sections[1] = {&section};
-    AreaPairRecord details;
-    AreaPairRecord* areas[1] = {&details};
-    ReportRecord report;
-    const wchar_t* text = nullptr;
-    std::int32_t day = 0;
-    std::string file;
-
-    TextAndDateReport()
-    {
-        fields[0].valueType = static_cast<std::uint16_t>(ExportValueType::string);
-        fields[1].valueType = static_cast<std::uint16_t>(ExportValueType::date);
-        for (std::size_t index = 0; index < 2; ++index) {
-            fieldObjects[index].field = &fields[index];
-            objects[index].objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
-            objects[index].kindRecord = &fieldObjects[index];
-        }
-        section.objectCount = 2;
-        section.objects = placed;
-        details.bandKind = static_cast<std::uint16_t>(ExportBandKind::details);
-        details.sectionCount = 1;
-        details.sections = sections;
-        report.areaPairCount = 1;
-        report.areaPairs = areas;
-    }
-    ExportEngineCallbacks callbacks() { return callbacksOf(*this); }
-    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord* field, const void** value,
-                                             std::int32_t*)
-    {
-        auto& self = *static_cast<TextAndDateReport*>(context);
-        *value = field == &self.fieldObjects[0] ? static_cast<const void*>(self.text) : &self.day;
-        return 0;
-    }
-    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
-    {
-        return 1;
-    }
-    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
-    {
-        static_cast<TextAndDateReport*>(context)->file.append(static_cast<const char*>(data), length);
-        return 0;
-    }
+    TextAndDateReport() : DetailsRowReport({ExportValueType::string, ExportValueType::date}) {}
 };
 
 TEST(SeparatedValuesRow, AValueAfterALongTextIsWrittenWhereverTheTextLeftTheOutputsRoom)
@@ -346,12 +313,14 @@ TEST(SeparatedValuesRow, AValueAfterALongTextIsWrittenWhereverTheTextLeftTheOutp
     const auto put = PlainValues::plainValuePut(report.fields[1]);
     std::string expected;
     ExportRecordPosition position;
+    std::int32_t day = 0;
+    report.values[1] = &day;
     for (int round = 0; round < 3; ++round)
         for (const std::wstring& text : texts) {
-            report.text = text.c_str();
-            report.day = 738000 + static_cast<std::int32_t>(position.recordNumber % 5);
+            report.values[0] = text.c_str();
+            day = 738000 + static_cast<std::int32_t>(position.recordNumber % 5);
             std::string date(PlainValues::plainValueRoom, '#');
-            date.resize(static_cast<std::size_t>(put(&report.day, date.data()) - date.data()));
+            date.resize(static_cast<std::size_t>(put(&day, date.data()) - date.data()));
             std::string row = expectedRow(text);
             row.insert(row.size() - 2, "," + date);
             expected += row;
@@ -398,7 +367,7 @@ TEST(SeparatedValuesRow, AWriteThatTheServerRefusesFailsTheRecordThatFilledItsPi
         report.refused = 3;
         report.answer = each.answer;
         const std::wstring text(50, L'v');
-        report.value = text.c_str();
+        report.values[0] = text.c_str();
         SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
         const ExportEngineCallbacks callbacks = report.callbacks();
         ASSERT_EQ(job.start(callbacks), ExportResult::ok);

@@ -404,8 +404,9 @@ void DSRecordBuffer::forgetComputedValues()
     // The arrays keep their room for the next record while the counts stand, and a value object that points into the
     // block keeps its slot, as a stored value's does; a null's default, which points elsewhere and would answer for a
     // later value, goes, as does one that someone else still holds. Only a value handed out since the last time can
-    // be either. The block keeps its bytes: a slot's are read only once the slot has been stored again.
-    noteComputedChange();
+    // be either. The block keeps its bytes: a slot's are read only once the slot has been stored again, or taken
+    // back while the bytes mark stands (restoreForgottenSlots), so the bytes mark does not move here.
+    ++m_computedChanges;
     // A buffer that has held no computed value since it was made or they were released has none to forget, and no
     // room to keep: most records of a report without special fields, summaries or formulas computed while printing.
     if (m_computedStates.empty() && m_computedValues.empty() && m_computedBlock.empty() &&
@@ -433,6 +434,20 @@ void DSRecordBuffer::forgetComputedValues()
     std::ranges::fill(m_computedStates, ValueState::notLookedUp);
     m_computedLongValues.clear();
     m_constantLongValues.clear();
+}
+
+bool DSRecordBuffer::restoreForgottenSlots(const RecordBufferMark& stored, std::span<const std::uint32_t> slots)
+{
+    if (getComputedBytesMark() != stored)
+        return false;
+    if (std::ranges::any_of(slots, [&](std::uint32_t slot) { return slot >= m_computedStates.size(); }))
+        return false;
+    // The value objects that forgetting kept point into the block, at these bytes; those that it dropped are made
+    // again when asked for, as after a store.
+    for (const std::uint32_t slot : slots)
+        m_computedStates[slot] = ValueState::lookedUp;
+    ++m_computedChanges;
+    return true;
 }
 
 void DSRecordBuffer::releaseComputedValues()

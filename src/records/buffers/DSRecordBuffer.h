@@ -10,6 +10,7 @@
 #include "records/buffers/DSRecordValues.h"
 #include "totals/totallers/TotallerRecord.h"
 
+#include <span>
 #include <string>
 
 namespace zentyr {
@@ -166,6 +167,14 @@ public:
     /// Moves at every change of a computed value: stored, made null, forgotten for the next record, released, taken
     /// over from another record, put back from a snapshot, or its state set back.
     RecordBufferMark getComputedValuesMark() const { return {getSerial(), m_computedChanges}; }
+    /// As getComputedValuesMark, but it stays where the values are only forgotten for the next record read into the
+    /// buffer: a forgotten slot keeps its bytes in the block, and while this mark stands they are the bytes last
+    /// stored there.
+    RecordBufferMark getComputedBytesMark() const { return {getSerial(), m_computedByteChanges}; }
+    /// Takes the values of `slots` that were forgotten back as they were stored, when the bytes mark is still
+    /// `stored`: the record window's page numbers, which are the same for the records of a page. The slots must hold
+    /// values of a fixed size. False, with nothing done, when the mark has moved.
+    bool restoreForgottenSlots(const RecordBufferMark& stored, std::span<const std::uint32_t> slots);
 
     /// The name of the record's group that the group name field shows; empty for none.
     Status getGroupNameText(RDFieldDefinition& field, const RDGroupOptions& options, std::wstring& text,
@@ -249,7 +258,11 @@ private:
     std::uint32_t computedSizeOf(const RDFieldDefinition& field, const void* bytes) const;
     void dropComputedLongValue(const RDFieldDefinition& field, bool isConstant);
     void invalidateFromSlot(std::uint32_t firstSlot);
-    void noteComputedChange() { ++m_computedChanges; }
+    void noteComputedChange()
+    {
+        ++m_computedChanges;
+        ++m_computedByteChanges;
+    }
 
     std::uint32_t m_recordNumber = noRecord;
     std::uint32_t m_savedRecordIndex = noRecord;
@@ -268,6 +281,8 @@ private:
     std::vector<FieldValueRef> m_computedLongValues;
     std::vector<FieldValueRef> m_constantLongValues;
     std::uint64_t m_computedChanges = 0;
+    /// Moves with m_computedChanges, except when the values are only forgotten (forgetComputedValues).
+    std::uint64_t m_computedByteChanges = 0;
     /// Whether a computed value object has been handed out since forgetComputedValues last looked at them all.
     bool m_computedValuesLent = false;
     bool m_readsOwnBlocks = true;

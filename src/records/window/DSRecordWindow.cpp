@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace zentyr {
 namespace {
@@ -488,20 +489,74 @@ Status DSRecordWindow::setPageNumber(std::uint32_t page)
         m_pageShown = page;
         return Status::ok;
     }
-    if (m_pageShown != page)
+    if (m_pageShown != page) {
         m_pageValuesStoredAt.reset();
+        forgetPageValuesHeld();
+    }
     m_pageShown = page;
     return carryPageValues();
 }
 
+void DSRecordWindow::forgetPageValuesHeld()
+{
+    m_pageValuesHeld.fill(std::nullopt);
+}
+
+bool DSRecordWindow::restorePageValues(DSRecordBuffer& record)
+{
+    const RecordBufferMark mark = record.getComputedBytesMark();
+    for (const std::optional<PageValuesHeld>& held : m_pageValuesHeld)
+        if (held && held->bytes == mark)
+            return held->layoutsEpoch == slotLayoutsEpoch() && held->source == record.getDataSource() &&
+                   record.restoreForgottenSlots(mark, std::span(held->slots).first(held->slotCount));
+    return false;
+}
+
+void DSRecordWindow::notePageValuesHeld(DSRecordBuffer& record)
+{
+    // Only values of a fixed size keep their bytes in the block: the text of "Page N of M" is stored every time.
+    if (m_pageTotal && specialField(pageNofMSlot))
+        return;
+    PageValuesHeld held{.layoutsEpoch = slotLayoutsEpoch(), .source = record.getDataSource()};
+    const auto add = [&](std::size_t slot, bool stored) {
+        RDFieldDefinition* field = specialField(slot);
+        if (!field || !stored)
+            return true;
+        const DSFieldSlot* place = record.hintedSlot(*field, m_specialHints[slot]);
+        if (!place)
+            return true;
+        if (held.slotCount == held.slots.size())
+            return false;
+        held.slots[held.slotCount++] = place->index;
+        return true;
+    };
+    if (!add(pageNumberSlot, m_pageShown.has_value()) || !add(totalPageCountSlot, m_pageTotal.has_value()))
+        return;
+    held.bytes = record.getComputedBytesMark();
+    const std::uint64_t serial = held.bytes.buffer;
+    auto same = std::ranges::find_if(m_pageValuesHeld, [&](const std::optional<PageValuesHeld>& each) {
+        return each && each->bytes.buffer == serial;
+    });
+    if (same == m_pageValuesHeld.end()) {
+        same = m_pageValuesHeld.begin() + static_cast<std::ptrdiff_t>(m_nextPageValuesHeld);
+        m_nextPageValuesHeld = (m_nextPageValuesHeld + 1) % m_pageValuesHeld.size();
+    }
+    *same = held;
+}
+
 Status DSRecordWindow::carryPageValues()
 {
-    const DSRecordBuffer* record = m_current.get();
+    DSRecordBuffer* record = m_current.get();
     if (!record || !usesPageValues())
         return Status::ok;
     if (m_pageValuesStoredAt == record->getComputedValuesMark())
         return Status::ok;
     m_pageValuesStoredAt.reset();
+    // The record read into a buffer that held the page's numbers before holds their bytes still.
+    if (restorePageValues(*record)) {
+        m_pageValuesStoredAt = record->getComputedValuesMark();
+        return Status::ok;
+    }
     if (RDFieldDefinition* field = specialField(pageNumberSlot); field && m_pageShown) {
         const std::uint32_t shown = *m_pageShown;
         if (const Status status = setSpecialValue(*field, pageNumberSlot, &shown, nullptr); failed(status))
@@ -518,6 +573,7 @@ Status DSRecordWindow::carryPageValues()
             return reportError(WindowError::pageNofM, status);
     }
     m_pageValuesStoredAt = record->getComputedValuesMark();
+    notePageValuesHeld(*record);
     return Status::ok;
 }
 
@@ -559,6 +615,7 @@ Status DSRecordWindow::setPageNofM(std::uint32_t page, std::uint32_t total)
                                                : formatMessageText(DataSourceText::pageNofM, page, total);
     m_pageTotal = total;
     m_pageValuesStoredAt.reset();
+    forgetPageValuesHeld();
     return carryPageValues();
 }
 

@@ -267,6 +267,27 @@ private:
     /// stand: they are set again for the record and for each of its sections, and a record whose computed values
     /// have not changed since holds them already.
     std::optional<RecordBufferMark> m_pageValuesStoredAt;
+    /// Where the page numbers above were stored into a record buffer, that buffer's bytes mark just after: a buffer
+    /// that the window reads the next record into forgets them, but keeps their bytes, which it takes back while its
+    /// mark stands instead of storing them again (DSRecordBuffer::restoreForgottenSlots). One for each buffer that
+    /// takes turns in the window; forgotten when the page's numbers change.
+    struct PageValuesHeld
+    {
+        RecordBufferMark bytes;
+        /// The layout of the slots, which a layout changed since may give to other fields.
+        std::uint32_t layoutsEpoch = 0;
+        const void* source = nullptr;
+        std::array<std::uint32_t, 2> slots{};
+        std::uint8_t slotCount = 0;
+    };
+    std::array<std::optional<PageValuesHeld>, 3> m_pageValuesHeld{};
+    std::size_t m_nextPageValuesHeld = 0;
+    /// Takes the page numbers back into `record` from where they were last stored into it; false where they must be
+    /// stored.
+    bool restorePageValues(DSRecordBuffer& record);
+    /// Notes where the page numbers were just stored into `record`, for restorePageValues.
+    void notePageValuesHeld(DSRecordBuffer& record);
+    void forgetPageValuesHeld();
     /// A record number stored into the next record, and that record's computed values just after, while they stand.
     struct NumberStored
     {

@@ -201,5 +201,54 @@ TEST(RecordWindowWalk, ValuesReadWhereTheyLieAndTheRecordNumbersAreTheLookupsOwn
     EXPECT_GT(answeredInPlace, 0);
 }
 
+TEST(RecordWindowWalk, EachRecordShowsThePageNumberOfItsPageThoughItsBufferHeldAnotherOrWasWrittenMeanwhile)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER);"
+                       "INSERT INTO items VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10), (11), (12);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDFieldDefinition& id = report.column(L"items.id");
+    RDSpecialVarFieldDefinition* pageNumber = nullptr;
+    ASSERT_OK(report.definition().getFieldManager()->getSpecialVarField(SpecialVarType::pageNumber, pageNumber));
+    ASSERT_NE(pageNumber, nullptr);
+    for (RDFieldDefinition* field : {&id, static_cast<RDFieldDefinition*>(pageNumber)})
+        report.placeField(report.detail(), *field);
+
+    DSDataSourceBase* dataSource = nullptr;
+    readRecords(report, dataSource);
+    if (HasFatalFailure())
+        return;
+
+    // Pages of six records, the page set twice a record as an export sets it; a record's page number written by
+    // someone else at the second record, which its buffer still holds when the window reads the fifth into it.
+    for (int walk = 0; walk < 2; ++walk) {
+        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        DSRecordPosition start;
+        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        int index = 0;
+        for (; !window->isEndOfData() && index < 20; ++index) {
+            const std::uint32_t page = static_cast<std::uint32_t>(index / 6 + 1);
+            for (int set = 0; set < 2; ++set) {
+                ASSERT_OK(window->setPageNumber(page));
+                FieldValueRef value;
+                ASSERT_OK(window->getCurrentValue(*pageNumber, value));
+                EXPECT_EQ(textOf(value), std::to_string(page)) << walk << " " << index << " " << set;
+            }
+            // The record ahead has no page until it is current.
+            if (!window->isLastRecord()) {
+                FieldValueRef ahead;
+                ASSERT_OK(window->getNextValue(*pageNumber, ahead));
+                EXPECT_EQ(textOf(ahead), "") << walk << " " << index;
+            }
+            if (index == 1) {
+                const std::uint32_t other = 70;
+                ASSERT_OK(window->current()->setComputedValue(*pageNumber, &other));
+            }
+            ASSERT_OK(window->moveNext(nullptr, false, 0));
+        }
+        EXPECT_EQ(index, 12);
+    }
+}
+
 } // namespace
 } // namespace zentyr::test

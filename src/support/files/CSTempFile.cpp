@@ -17,11 +17,7 @@ Status CSTempFile::openTemp(const std::wstring& prefix)
     if (GetTempPathW(MAX_PATH + 1, folder) > MAX_PATH || !GetTempFileNameW(folder, prefix.c_str(), 0, path))
         return reportError(systemErrorToStatus(GetLastError()));
 
-    // The system has just made the file, empty: it is opened as it is. A file truncated as it is opened has all of
-    // its pages that are still unwritten put on disk by the system when it is closed, on the closing thread: for a
-    // temporary file of hundreds of megabytes that is then deleted, some tenths of a second of work for nothing.
-    const Status status =
-        openFile(path, OpenFlags::create | OpenFlags::noTruncate | OpenFlags::readWrite | OpenFlags::shareDenyNone);
+    const Status status = openFile(path, OpenFlags::create | OpenFlags::readWrite | OpenFlags::shareDenyNone);
     if (failed(status))
         DeleteFileW(path);
     return status;

@@ -2,7 +2,6 @@
 
 #include "support/errors/ErrorChain.h"
 
-#include <chrono>
 #include <new>
 
 namespace zentyr {
@@ -251,27 +250,8 @@ DWORD WINAPI SRBatchWriter::threadProc(void* argument)
     return code;
 }
 
-bool SRBatchWriter::lookOutForWork() const
-{
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point until = Clock::now() + std::chrono::microseconds(m_lookout);
-    // The clock is asked once every so many looks: the looks themselves are reads of two words that the producer and
-    // stop write, with a pause of the processor between them.
-    constexpr unsigned looksPerClock = 64;
-    for (unsigned look = 1;; ++look) {
-        if (m_queuedCount.load(std::memory_order_relaxed) != 0 || m_stopping.load(std::memory_order_relaxed))
-            return true;
-        YieldProcessor();
-        if (look % looksPerClock == 0 && Clock::now() >= until)
-            return false;
-    }
-}
-
 bool SRBatchWriter::waitForWork()
 {
-    // What the lookout finds is only a hint: whether work is signalled is decided under the lock, as before.
-    if (m_lookout != 0)
-        lookOutForWork();
     const std::scoped_lock lock(m_queueLock);
     if (!m_workSignalled && !m_stopRequested) {
         m_writerAsleep = true;

@@ -69,19 +69,13 @@ public:
     /// The producer's longest step while it waits for the writer: a step ends sooner when the writer has written a
     /// batch, or has ended.
     static constexpr DWORD producerWaitMilliseconds = 20;
-    /// How long the writer, having found the queue empty, goes on looking for the next batch before it sleeps. The
-    /// first pass closes its batches a few hundred microseconds apart, while a wake-up of a sleeping writer costs the
-    /// producer's thread a call into the system that holds it up some 15 to 20 us each time: a writer that is still
-    /// looking when the batch comes takes it without one.
-    static constexpr std::uint32_t lookoutMicroseconds = 500;
 
     /// The client must outlive the writer. `producerWait` is the producer's step; a test gives INFINITE, so that only
     /// a batch written or the writer's end lets a waiting producer go on. `idleWait` is the writer's longest sleep
-    /// without work; a test gives INFINITE, so that only a batch queued or a stop wakes it. `lookout` is how long the
-    /// writer looks for work before it sleeps; 0 sends it to sleep at once.
+    /// without work; a test gives INFINITE, so that only a batch queued or a stop wakes it.
     explicit SRBatchWriter(BatchWriterClient& client, DWORD producerWait = producerWaitMilliseconds,
-                           DWORD idleWait = idleWaitMilliseconds, std::uint32_t lookout = lookoutMicroseconds)
-        : m_client(client), m_producerWait(producerWait), m_idleWait(idleWait), m_lookout(lookout)
+                           DWORD idleWait = idleWaitMilliseconds)
+        : m_client(client), m_producerWait(producerWait), m_idleWait(idleWait)
     {}
     /// Stops the thread; what is still queued stays unwritten.
     ~SRBatchWriter();
@@ -135,11 +129,9 @@ private:
 
     static DWORD WINAPI threadProc(void* writer);
     DWORD loop();
-    /// On the writer thread: looks out for a batch for the lookout's time, then sleeps until work is signalled, a stop
-    /// is asked for or the idle time is up. False when the writer is to stop.
+    /// On the writer thread: sleeps until work is signalled, a stop is asked for or the idle time is up. False when
+    /// the writer is to stop.
     bool waitForWork();
-    /// On the writer thread: true once a batch is queued or a stop is on its way, false when the lookout's time is up.
-    bool lookOutForWork() const;
     void markEnded();
 
     /// A lock of the system's own that sleeps on the address where it is found held: taken, found held or let go, it
@@ -161,7 +153,6 @@ private:
     BatchWriterClient& m_client;
     const DWORD m_producerWait;
     const DWORD m_idleWait;
-    const std::uint32_t m_lookout;
 
     KernelHandle m_thread;
     /// Set by stop before it wakes the writer, for a writer that goes from one batch to the next without a wait.

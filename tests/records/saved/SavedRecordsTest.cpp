@@ -744,24 +744,6 @@ TEST(BatchWriter, WakesTheWriterOnlyWhereItSleeps)
     EXPECT_EQ(batches.finished, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST(BatchWriter, ABatchQueuedWhileTheWriterLooksOutIsTakenWithoutAWake)
-{
-    FakeBatches batches;
-    // A lookout longer than the test: the writer never goes to sleep by itself, and a stop ends its lookout.
-    SRBatchWriter writer(batches, SRBatchWriter::producerWaitMilliseconds, INFINITE, 600'000'000);
-    for (std::uint16_t batch = 0; batch < 50; ++batch) {
-        ASSERT_OK(writer.queue({RegionKind::databaseRecords, batch}));
-        while (writer.doneCount() == 0)
-            SwitchToThread();
-        ASSERT_OK(writer.drain());
-    }
-    EXPECT_EQ(writer.writerWakeCount(), 0u);
-    EXPECT_FALSE(writer.isWriterAsleep());
-    ASSERT_OK(writer.flush());
-    EXPECT_FALSE(writer.isRunning());
-    EXPECT_EQ(batches.finished.size(), 50u);
-}
-
 TEST(BatchWriter, AFailedWriteReachesTheProducerAndIsNotFinished)
 {
     FakeBatches batches;

@@ -19,6 +19,7 @@
 
 #include "fields/values/ValueBytes.h"
 #include "formula/runtime/FLCode.h"
+#include "formula/runtime/FLFieldArithmetic.h"
 #include "records/bursting/DSBurstingRecordFilter.h"
 #include "records/buffers/RecordBufferSource.h"
 #include "records/manager/DSPerformanceCategory.h"
@@ -456,8 +457,23 @@ private:
         ValueBytes sameValue;
         /// A code that was found to give other values at other records, which it still does: it is not asked again.
         const FLCode* variedCode = nullptr;
+        /// The code that the formula was last evaluated with at a fetched row, without a failure: a formula that can
+        /// be evaluated at all, whose two fields storeFieldArithmetic may read for it.
+        const FLCode* evaluatedCode = nullptr;
+        /// Of a formula whose code was found to be one arithmetic of two fields: that arithmetic, on its fields.
+        std::optional<FLFieldArithmetic> arithmetic;
+        /// A code that was asked whether it is such an arithmetic, which it is not asked again.
+        const FLCode* arithmeticAsked = nullptr;
     };
+    /// Of a fetched row: a formula whose code is one sum, difference or product of two of the row's fields, worked
+    /// out from their bytes where the row put them and stored as its evaluation would store it. False, with nothing
+    /// done, for any other formula or where a field is not so held; the formula is then evaluated.
+    bool storeFieldArithmetic(ReadingFormula& each, const FLCode& code, Status& status);
     std::vector<ReadingFormula> m_readingFormulas;
+    /// The value of a formula of two fields (storeFieldArithmetic) and its right-hand operand, kept for the next
+    /// record's.
+    FLValue m_fieldArithmeticResult;
+    FLValue m_fieldArithmeticOperand;
     /// What m_readingFormulas were found for: the report state and its layout's number.
     const DSReportState* m_readingFormulasState = nullptr;
     std::uint32_t m_readingFormulasLayout = 0;

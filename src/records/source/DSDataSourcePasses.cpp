@@ -423,7 +423,7 @@ Status DSDataSource::evaluatePreSelectionFormulas()
         if (each.item->getField() != each.formula) {
             each.formula = dynamic_cast<RDFormulaFieldDefinition*>(each.item->getField());
             each.place = each.formula ? state->findFieldSlot(*each.formula) : nullptr;
-            each.sameCode = each.variedCode = nullptr;
+            each.sameCode = each.variedCode = each.evaluatedCode = each.arithmeticAsked = nullptr;
         }
         if (!each.formula || each.item->getEvaluationTime() != EvaluationTime::whileReadingRecords)
             continue;
@@ -437,8 +437,14 @@ Status DSDataSource::evaluatePreSelectionFormulas()
             continue;
         }
         each.sameCode = nullptr;
+        if (Status stored; code && storeFieldArithmetic(each, *code, stored)) {
+            RETURN_IF_ERROR(stored);
+            continue;
+        }
+        each.evaluatedCode = nullptr;
         if (const Status status = each.formula->evaluate(m_window.get()); failed(status))
             return reportError(DataSourceError::preSelectionFormulas, status);
+        each.evaluatedCode = code;
         if (same) {
             each.sameCode = code;
             each.sameResult = *same;
@@ -447,6 +453,33 @@ Status DSDataSource::evaluatePreSelectionFormulas()
         RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.formula->resultBuffer()));
     }
     return Status::ok;
+}
+
+bool DSDataSource::storeFieldArithmetic(ReadingFormula& each, const FLCode& code, Status& status)
+{
+    // Whether a code is such an arithmetic is found once; whether it still is, on the same fields, at every row, since
+    // a formula may be compiled again between two rows.
+    if (&code != each.arithmeticAsked) {
+        each.arithmeticAsked = &code;
+        each.arithmetic.reset();
+        if (const std::optional<FLFieldArithmetic> found = FLFieldArithmetic::of(code))
+            each.arithmetic.emplace(*found);
+    }
+    const FLStraightStep* operation = each.arithmetic ? each.arithmetic->operationIn(code) : nullptr;
+    if (!operation || &code != each.evaluatedCode || !each.formula->canBeEvaluated() || !m_window ||
+        m_window->current() != m_currentRecord.get())
+        return false;
+    // The fields are read as the straight steps read them at the current record, through the same places.
+    const FLFieldArithmetic& arithmetic = *each.arithmetic;
+    const void* left = nullptr;
+    const void* right = nullptr;
+    if (!m_currentRecord->readFixedValue(arithmetic.leftField(), arithmetic.leftHint(code), left) ||
+        !m_currentRecord->readFixedValue(arithmetic.rightField(), arithmetic.rightHint(code), right) ||
+        !arithmetic.run(*operation, left, right, m_fieldArithmeticResult, m_fieldArithmeticOperand) ||
+        !m_fieldArithmeticResult.getFieldValue(each.formula->resultBuffer()))
+        return false;
+    status = storeFormulaValue(*each.item, each.place, each.formula->resultBuffer());
+    return true;
 }
 
 void DSDataSource::findReadingFormulas(const DSReportState& state)

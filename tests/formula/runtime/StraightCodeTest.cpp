@@ -2,6 +2,7 @@
 // runs without its interpreter: they must give what the interpreter gives, errors and nulls included.
 #include "fields/RDFormulaFieldDefinition.h"
 #include "fields/values/DSCachedDataValue.h"
+#include "formula/runtime/FLFieldArithmetic.h"
 #include "tests/fields/FieldsFixture.h"
 #include "tests/harness/RandomSeed.h"
 
@@ -160,6 +161,67 @@ TEST_F(StraightCode, OnlyChoicesByNullTestsBetweenOneConstantGiveOneValueForEver
         }
         record.clear();
     }
+}
+
+// A sum, difference or product of two of the record's fields is worked out from their bytes as the evaluator works it
+// out, overflow included; any other code is not taken for one.
+TEST_F(StraightCode, AnArithmeticOfTwoFieldsGivesWhatItsEvaluationGives)
+{
+    for (const wchar_t* text : {L"{Orders.Amount} * 2", L"{Orders.Amount} / {Orders.Qty}", L"{Orders.Amount}",
+                                L"-{Orders.Amount} * {Orders.Qty}", L"{Orders.Amount} * {Orders.Qty} + 1",
+                                L"{Orders.Amount} > {Orders.Qty}", L"{Orders.Qty} * 2 + {Orders.Amount}"}) {
+        const RDFormulaFieldDefinition& field = compiled(text);
+        ASSERT_TRUE(field.getCode()) << text;
+        EXPECT_FALSE(FLFieldArithmetic::of(*field.getCode())) << text;
+    }
+    const double amounts[] = {0, 250, -1, 33.3, 1e17, 1e300, -1e300};
+    const std::int16_t quantities[] = {0, 7, -3, 32767};
+    FLValue result;
+    FLValue operand;
+    int worked = 0;
+    for (const wchar_t* text :
+         {L"{Orders.Qty} * {Orders.Amount}", L"{Orders.Amount} * {Orders.Amount}", L"{Orders.Amount} + {Orders.Qty}",
+          L"{Orders.Qty} - {Orders.Amount}", L"{Orders.Price} - {Orders.Price}", L"{Orders.Price} * {Orders.Qty}"}) {
+        RDFormulaFieldDefinition& field = compiled(text);
+        ASSERT_TRUE(field.getCode()) << text;
+        const std::optional<FLFieldArithmetic> arithmetic = FLFieldArithmetic::of(*field.getCode());
+        ASSERT_TRUE(arithmetic) << text;
+        const FLStraightStep* operation = arithmetic->operationIn(*field.getCode());
+        ASSERT_TRUE(operation) << text;
+        for (const double amount : amounts) {
+            for (const std::int16_t quantity : quantities) {
+                record[&column(L"Amount")] = bytesOf(amount * numberScale);
+                record[&column(L"Price")] = bytesOf(amount);
+                record[&column(L"Qty")] = bytesOf(quantity);
+                const auto& left = record[&arithmetic->leftField()];
+                const auto& right = record[&arithmetic->rightField()];
+                ValueBytes bytes;
+                const bool runs = arithmetic->run(*operation, left->data(), right->data(), result, operand) &&
+                                  result.getFieldValue(bytes);
+                const Status evaluated = field.evaluate(nullptr);
+                clearCurrentError();
+                if (!runs) {
+                    // Left to the evaluation, which here overflows.
+                    EXPECT_TRUE(failed(evaluated)) << text << " " << amount << " " << quantity;
+                    continue;
+                }
+                ++worked;
+                ASSERT_OK(evaluated);
+                ASSERT_EQ(bytes.size(), field.resultBuffer().size()) << text;
+                EXPECT_EQ(std::memcmp(bytes.get(), field.resultBuffer().get(), bytes.size()), 0)
+                    << text << " " << amount << " " << quantity;
+            }
+        }
+    }
+    EXPECT_GT(worked, 100);
+    // A code compiled again on other fields is another code: the arithmetic found for the first does not hold for it.
+    RDFormulaFieldDefinition& product = compiled(L"{Orders.Qty} * {Orders.Amount}");
+    const std::optional<FLFieldArithmetic> first = FLFieldArithmetic::of(*product.getCode());
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->operationIn(*product.getCode()));
+    EXPECT_FALSE(first->operationIn(*compiled(L"{Orders.Amount} * {Orders.Qty}").getCode()));
+    EXPECT_FALSE(first->operationIn(*compiled(L"{Orders.Qty} * {Orders.Price}").getCode()));
+    EXPECT_FALSE(first->operationIn(*compiled(L"{Orders.Qty} * 2").getCode()));
 }
 
 /// Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.

@@ -553,6 +553,44 @@ TEST(DataSource, StoresAFormulaOfOneValueWhateverTheRecordAtEveryRecord)
               orders.data.numbers("SELECT CASE WHEN customer IS NULL THEN 200 ELSE 300 END FROM orders ORDER BY id"));
 }
 
+// A formula of two of the row's fields is worked out from the row as its evaluation works it out, nulls left to the
+// evaluation; a formula compiled again on other fields between two readings gives its new values.
+TEST(DataSource, StoresAnArithmeticOfTwoFieldsAsItsEvaluationWould)
+{
+    ReportOverOrders orders(manyOrders(400) + " UPDATE orders SET amount = NULL WHERE id % 5 = 0;" +
+                            " UPDATE orders SET id = NULL WHERE id % 7 = 3;");
+    RDFormulaFieldDefinition& product = orders.report.addFormula(L"Product", L"{orders.id} * {orders.amount}");
+    RDFormulaFieldDefinition& sum = orders.report.addFormula(L"Sum", L"{orders.amount} + {orders.id}");
+    RDFormulaFieldDefinition& difference = orders.report.addFormula(L"Difference", L"{orders.id} - {orders.amount}");
+    for (RDFormulaFieldDefinition* formula : {&product, &sum, &difference})
+        orders.report.placeField(orders.report.detail(), *formula);
+    // Computed while reading, and kept with the records.
+    orders.select(L"IsNull ({@Product}) or IsNull ({@Sum}) or IsNull ({@Difference}) or {@Product} > -1");
+    const auto valuesOf = [&](RDFieldDefinition& field) {
+        std::vector<double> values;
+        for (const std::optional<double>& value : ReportOverOrders::collect(*orders.dataSource, field, numberOf))
+            values.push_back(value.value_or(-1));
+        return values;
+    };
+    const auto judged = [&](const char* expression) {
+        return orders.data.numbers("SELECT COALESCE(100 * (" + std::string(expression) +
+                                   "), -1) FROM orders ORDER BY rowid");
+    };
+    DSDataSource& dataSource = orders.run();
+    ASSERT_TRUE(dataSource.isComplete());
+    EXPECT_EQ(valuesOf(product), judged("id * amount"));
+    EXPECT_EQ(valuesOf(sum), judged("amount + id"));
+    EXPECT_EQ(valuesOf(difference), judged("id - amount"));
+
+    orders.report->setFormulaText(product, L"{orders.id} + {orders.id}", FormulaSyntax::zentyrScript);
+    orders.select(L"IsNull ({@Product}) or IsNull ({@Sum}) or {@Product} > -1");
+    dataSource.invalidate(true); // read from the database again, not recycled
+    ASSERT_TRUE(orders.run().isComplete());
+    EXPECT_EQ(dataSource.counters().recordsFetched, 400u);
+    EXPECT_EQ(valuesOf(product), judged("id + id"));
+    EXPECT_EQ(valuesOf(sum), judged("amount + id"));
+}
+
 TEST(DataSource, NamesWhatARecyclingPassDoesAgainInItsProgress)
 {
     ReportOverOrders orders(manyOrders(60));

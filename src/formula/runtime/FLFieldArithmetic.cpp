@@ -1,0 +1,63 @@
+#include "formula/runtime/FLFieldArithmetic.h"
+
+#include "fields/RDFieldDefinition.h"
+#include "formula/runtime/Arithmetic.h"
+#include "formula/runtime/Operators.h"
+
+namespace zentyr {
+namespace {
+
+/// The steps of two pushes of fields and an arithmetic of numbers on them, the shape of code that this takes.
+bool hasFieldArithmeticShape(const std::vector<FLStraightStep>& steps)
+{
+    return steps.size() == 3 && steps[0].kind == FLStraightKind::pushField &&
+           steps[1].kind == FLStraightKind::pushField && steps[2].kind == FLStraightKind::numberArithmetic;
+}
+
+/// A field whose value the straight steps read from the current record's own block.
+bool isRecordsOwnField(const RDFieldDefinition& field)
+{
+    return field.getFieldKind() == FieldKind::database && !field.allowsMultipleValues() && !field.allowsRangeValues();
+}
+
+} // namespace
+
+std::optional<FLFieldArithmetic> FLFieldArithmetic::of(const FLCode& code)
+{
+    const std::vector<FLStraightStep>* steps = code.straightSteps();
+    if (!steps || !hasFieldArithmeticShape(*steps))
+        return std::nullopt;
+    const FLCodeReader reader(code);
+    RDFieldDefinition& left = reader.field((*steps)[0].field);
+    RDFieldDefinition& right = reader.field((*steps)[1].field);
+    if (!isRecordsOwnField(left) || !isRecordsOwnField(right))
+        return std::nullopt;
+    return FLFieldArithmetic((*steps)[0].field, (*steps)[1].field, left, right);
+}
+
+const FLStraightStep* FLFieldArithmetic::operationIn(const FLCode& code) const
+{
+    const std::vector<FLStraightStep>* steps = code.straightSteps();
+    if (!steps || !hasFieldArithmeticShape(*steps) || (*steps)[0].field != m_left || (*steps)[1].field != m_right)
+        return nullptr;
+    const FLCodeReader reader(code);
+    return &reader.field(m_left) == m_leftField && &reader.field(m_right) == m_rightField ? &(*steps)[2] : nullptr;
+}
+
+bool FLFieldArithmetic::run(const FLStraightStep& operation, const void* left, const void* right, FLValue& result,
+                            FLValue& operand) const
+{
+    // As the straight run pushes each field (a value of its type that is none is no value) and checks the operands'
+    // types before it applies the operation.
+    result.clear();
+    operand.clear();
+    if (!result.setFieldValue(m_leftField->getDataValueType(), left) || result.type() == FormulaType::none ||
+        !operand.setFieldValue(m_rightField->getDataValueType(), right) || operand.type() == FormulaType::none)
+        return false;
+    if (!operation.leftTypes.contains(result.type()) || !operation.rightTypes.contains(operand.type()))
+        return false;
+    return succeeded(
+        setNumeric(result, applyNumberArithmetic(operation.operation, result, operand), operation.resultType));
+}
+
+} // namespace zentyr

@@ -294,6 +294,8 @@ void SortingCursor::awaitSpill()
 void SortingCursor::readAll()
 {
     while (m_source->next()) {
+        // The texts' places of a row a few rows on are read from memory while this row is made into its record.
+        m_form.readAhead(*m_source, readAheadRows);
         const std::span<const QECell> row = m_source->row();
         const std::size_t size = m_form.measure(row);
         std::byte* record = place(size);
@@ -487,6 +489,9 @@ bool SortingCursor::next()
             return false;
         takeBatch();
     }
+    // The records of a batch come from the merging thread's caches: those a few records on are asked for now, so
+    // that each record is not waited for as it is read. A read ahead past the batch's end is never a fault.
+    __builtin_prefetch(m_handing.bytes.get() + m_nextRecord + batchReadAheadBytes);
     std::uint64_t size = 0;
     std::memcpy(&size, m_handing.bytes.get() + m_nextRecord, sizeof size);
     m_form.read(m_handing.bytes.get() + m_nextRecord + batchFrameBytes, m_row);

@@ -140,6 +140,10 @@ private:
     static constexpr std::size_t batchBytes = 256 * 1024;
     /// Before each record of a batch: its size, and room that keeps the records as aligned as in memory.
     static constexpr std::size_t batchFrameBytes = sizeof(std::uint64_t);
+    /// How many rows on the reading of the rows looks at the texts that it will look up.
+    static constexpr std::size_t readAheadRows = 4;
+    /// How far on in a batch the reader asks for its records before it reads them.
+    static constexpr std::size_t batchReadAheadBytes = 512;
     /// A line of the processor's cache, which two threads that write into it pass between them.
     static constexpr std::size_t cacheLineBytes = 64;
 

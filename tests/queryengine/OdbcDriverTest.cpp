@@ -195,6 +195,27 @@ TEST_F(OdbcDriverTest, AnAsynchronousQueryIsCancelledWhileItsRowsAreFetchedAhead
 
 // A short text's length counts characters: its longest values come whole, whatever their characters take in bytes, and
 // more rows than a block holds bring every place of the block into play.
+// Rows that the engine puts in order by a text, thousands of them distinct, some null and some longer than their
+// place in a block, come in their order across the blocks; the nulls first, in the order in which they came.
+TEST_F(OdbcDriverTest, SortsManyDistinctTextsAcrossBlocks)
+{
+    m_server->execute("CREATE VIEW s AS SELECT i, CASE WHEN i % 11 <> 0 THEN 'k' || lpad((9000 - i)::text, 5, '0') || "
+                      "CASE WHEN i % 97 = 0 THEN repeat('x', 700) ELSE '' END END AS name "
+                      "FROM generate_series(1, 9000) i");
+    add(*m_connection, L"s");
+    TextRows expected;
+    for (int i = 11; i <= 9000; i += 11)
+        expected.push_back(std::to_string(i) + "|NULL");
+    for (int i = 9000; i >= 1; --i) {
+        if (i % 11 == 0)
+            continue;
+        const std::string number = std::to_string(9000 - i);
+        expected.push_back(std::to_string(i) + "|k" + std::string(5 - number.size(), '0') + number +
+                           (i % 97 == 0 ? std::string(700, 'x') : ""));
+    }
+    EXPECT_EQ(rowsOf(select({L"s.i", L"s.name"}, {L"s.name"})), expected);
+}
+
 TEST_F(OdbcDriverTest, ReadsShortTextsWholeAtTheirDeclaredLength)
 {
     m_server->execute(R"(

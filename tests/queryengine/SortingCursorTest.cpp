@@ -386,6 +386,84 @@ struct FailsLate final : public Cursor
     std::unique_ptr<Cursor> source;
 };
 
+/// The system's temporary folder, for this process, while it lives.
+struct TemporaryFolder
+{
+    explicit TemporaryFolder(const std::wstring& folder)
+    {
+        for (const wchar_t* name : {L"TMP", L"TEMP"}) {
+            wchar_t value[MAX_PATH] = {};
+            const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
+            before.emplace_back(name, length ? std::optional<std::wstring>(value) : std::nullopt);
+            SetEnvironmentVariableW(name, folder.c_str());
+        }
+    }
+    ~TemporaryFolder()
+    {
+        for (const auto& [name, value] : before)
+            SetEnvironmentVariableW(name, value ? value->c_str() : nullptr);
+    }
+    std::vector<std::pair<const wchar_t*, std::optional<std::wstring>>> before;
+};
+
+/// A folder of this process's own in the system's temporary folder, removed with what it holds.
+struct OwnFolder
+{
+    OwnFolder()
+    {
+        wchar_t temporary[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, temporary);
+        path = std::wstring(temporary) + L"sort-files-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(path.c_str(), nullptr);
+    }
+    ~OwnFolder()
+    {
+        for (const std::wstring& name : names())
+            DeleteFileW((path + L"\\" + name).c_str());
+        RemoveDirectoryW(path.c_str());
+    }
+    std::vector<std::wstring> names() const
+    {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW data{};
+        const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE)
+            return found;
+        do {
+            if (std::wstring_view(data.cFileName) != L"." && std::wstring_view(data.cFileName) != L"..")
+                found.emplace_back(data.cFileName);
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+        return found;
+    }
+    std::wstring path;
+};
+
+TEST(SortingCursor, LeavesNoFileInTheTemporaryFolderWhetherItEndsIsLeftOrFails)
+{
+    GivenDatabase database(numberRows(3000), 1);
+    const Ordering downwards{.columns = {0}, .keys = {{0, QEValueType::number, true}}};
+    const OwnFolder folder;
+    const TemporaryFolder temporary(folder.path);
+    // Read to its end, left within the merge, and left by a source that fails while a run is on its way to a file.
+    for (const int rowsRead : {3000, 5}) {
+        SCOPED_TRACE(rowsRead);
+        {
+            qe::SortingCursor sorting(database.open({}), downwards, 4096, 4);
+            for (int row = 0; row < rowsRead; ++row)
+                ASSERT_TRUE(sorting.next());
+            EXPECT_EQ(sorting.next(), rowsRead == 5);
+            EXPECT_FALSE(folder.names().empty()) << "The runs went to no file.";
+        }
+        EXPECT_TRUE(folder.names().empty()) << folder.names().front();
+    }
+    {
+        qe::SortingCursor failing(std::make_unique<FailsLate>(database.open({})), downwards, 4096, 4);
+        EXPECT_THROW(failing.next(), qe::EngineError);
+    }
+    EXPECT_TRUE(folder.names().empty());
+}
+
 TEST(SortingCursor, StopsItsThreadsWhereItIsLeftWhileRunsAreWrittenOrMerged)
 {
     GivenDatabase database(numberRows(3000), 1);
@@ -412,24 +490,6 @@ TEST(SortingCursor, StopsItsThreadsWhereItIsLeftWhileRunsAreWrittenOrMerged)
 TEST(SortingCursor, FailsWhereARunCannotGoToAFile)
 {
     // Every temporary file is made in a folder that is not there.
-    struct TemporaryFolder
-    {
-        explicit TemporaryFolder(const wchar_t* folder)
-        {
-            for (const wchar_t* name : {L"TMP", L"TEMP"}) {
-                wchar_t value[MAX_PATH] = {};
-                const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH);
-                before.emplace_back(name, length ? std::optional<std::wstring>(value) : std::nullopt);
-                SetEnvironmentVariableW(name, folder);
-            }
-        }
-        ~TemporaryFolder()
-        {
-            for (const auto& [name, value] : before)
-                SetEnvironmentVariableW(name, value ? value->c_str() : nullptr);
-        }
-        std::vector<std::pair<const wchar_t*, std::optional<std::wstring>>> before;
-    };
     GivenDatabase database(numberRows(3000), 1);
     const TemporaryFolder missing(L"C:\\no such folder of the sort");
     qe::SortingCursor sorting(database.open({}), Ordering{.columns = {0}, .keys = {{0, QEValueType::number, true}}},

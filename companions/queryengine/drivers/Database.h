@@ -6,6 +6,8 @@
 #include "interfaces/QueryEngineConnection.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace zentyr::qe {
 
@@ -79,6 +81,15 @@ public:
     virtual bool next() = 0;
 
     std::span<const QECell> row() const { return m_row; }
+
+    /// The text that the cell `cell` of the row `rows` rows on will likely hold, where the cursor holds it already:
+    /// a hint for reading memory ahead, which the row itself may contradict; nothing where the cursor cannot tell.
+    virtual std::optional<std::wstring_view> textAhead(std::size_t cell, std::size_t rows) const
+    {
+        (void)cell;
+        (void)rows;
+        return std::nullopt;
+    }
 
 protected:
     explicit Cursor(std::size_t columnCount) : m_row(columnCount) {}

@@ -118,9 +118,12 @@ OdbcCursor::OdbcCursor(const std::shared_ptr<OdbcDatabase>& database, const Requ
         buffer->cells.push_back(index);
     }
 
+    m_bufferOfCell.resize(positions.size());
     for (std::size_t index = 0; index < m_buffers.size(); ++index) {
         if (m_buffers[index].varies())
             m_varyingBuffers.push_back(index);
+        for (const std::size_t cell : m_buffers[index].cells)
+            m_bufferOfCell[cell] = index;
     }
     m_fetchesBlocks =
         m_rereads || std::ranges::none_of(m_buffers, [](const Buffer& buffer) { return buffer.width == widestValue; });
@@ -303,6 +306,21 @@ bool OdbcCursor::next()
             m_row[buffer.cells[copy]] = cell;
     }
     return true;
+}
+
+std::optional<std::wstring_view> OdbcCursor::textAhead(std::size_t cell, std::size_t rows) const
+{
+    // Only a text of the block being read, whole in its place.
+    if (!m_fetchesBlocks || !m_current || m_rowInBlock + rows >= m_current->readable)
+        return std::nullopt;
+    const Buffer& buffer = m_buffers[m_bufferOfCell[cell]];
+    const SQLLEN indicator = m_current->indicators(buffer)[m_rowInBlock + rows];
+    if (buffer.cType != SQL_C_WCHAR || indicator < 0 ||
+        static_cast<std::size_t>(indicator) > buffer.width - sizeof(wchar_t))
+        return std::nullopt;
+    return std::wstring_view(
+        reinterpret_cast<const wchar_t*>(m_current->values(buffer) + (m_rowInBlock + rows) * buffer.width),
+        static_cast<std::size_t>(indicator) / sizeof(wchar_t));
 }
 
 bool OdbcCursor::takeBlock()

@@ -25,6 +25,7 @@ public:
     ~OdbcCursor() override;
 
     bool next() override;
+    std::optional<std::wstring_view> textAhead(std::size_t cell, std::size_t rows) const override;
 
 private:
     /// One column of the result.
@@ -104,6 +105,8 @@ private:
     std::vector<Buffer> m_buffers;
     /// Those of them whose values vary in length: texts and bytes.
     std::vector<std::size_t> m_varyingBuffers;
+    /// The buffer that shows each cell of the row.
+    std::vector<std::size_t> m_bufferOfCell;
 
     bool m_fetchesBlocks = true;
     bool m_fetchesAhead;

@@ -148,6 +148,13 @@ typename TextSortKeys<Char>::Found TextSortKeys<Char>::find(std::basic_string_vi
 }
 
 template <class Char>
+void TextSortKeys<Char>::readAhead(std::basic_string_view<Char> text) const
+{
+    if (!m_places.empty())
+        __builtin_prefetch(&m_places[static_cast<std::size_t>(hashOf(text)) & (m_places.size() - 1)]);
+}
+
+template <class Char>
 void TextSortKeys<Char>::forgetIfFull()
 {
     if (m_bytes + m_places.size() * sizeof(Place) >= m_byteLimit) {

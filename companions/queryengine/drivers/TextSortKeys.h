@@ -72,6 +72,11 @@ public:
     /// The same with the text's mark; a known of null when the platform makes no key. A text met again is found in
     /// its place alone, where it is short enough to lie there whole.
     Found find(std::basic_string_view<Char> text, std::wstring& wide);
+    /// Whether its places are too many to stay in the processor's nearest caches between two lookups, so that a
+    /// lookup gains by reading its place ahead.
+    bool readsAhead() const { return m_places.size() >= placesReadAhead; }
+    /// Starts the read of the place where the text would be looked up, for a lookup a little later.
+    void readAhead(std::basic_string_view<Char> text) const;
     /// Starts afresh if the texts remembered have reached the limit.
     void forgetIfFull();
 
@@ -111,6 +116,8 @@ private:
     /// What a remembered text costs beyond its bytes, its key and the places of the table: its entry and the
     /// strings' own parts.
     static constexpr std::size_t entryOverhead = 80;
+    /// The fewest places (256 KiB of them) that readsAhead.
+    static constexpr std::size_t placesReadAhead = 4096;
     /// The places of a table that has held nothing yet: a power of two.
     static constexpr std::size_t firstPlaces = 64;
 

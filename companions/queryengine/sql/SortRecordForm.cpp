@@ -331,6 +331,16 @@ void SortRecordForm::makeKey(std::size_t index, const QECell& cell)
         made.code = codeOfValue(index, made.bytes);
 }
 
+void SortRecordForm::readAhead(const Cursor& source, std::size_t rows) const
+{
+    for (std::size_t index = 0; index < m_families.size(); ++index) {
+        if (m_families[index] != Family::text || !m_texts[index].readsAhead())
+            continue;
+        if (const std::optional<std::wstring_view> text = source.textAhead(m_ordering.keys[index].column, rows))
+            m_texts[index].readAhead(trimmed(*text));
+    }
+}
+
 std::size_t SortRecordForm::measure(std::span<const QECell> row)
 {
     // The texts' keys of the row before are no longer held.

@@ -49,6 +49,9 @@ public:
     /// The values that the codes are made of hold at most `codeBytes`.
     SortRecordForm(Ordering ordering, std::size_t codeBytes);
 
+    /// Starts reading the memory where the keys of the row `rows` rows on in `source` will be looked up, where the
+    /// source can tell them.
+    void readAhead(const Cursor& source, std::size_t rows) const;
     /// The bytes that the row's record takes; it must be written next, by write, at a place of the alignment.
     std::size_t measure(std::span<const QECell> row);
     /// Writes the record measured last into `record`, and gives its code; 0 until the codes are fixed.

@@ -25,8 +25,10 @@ SortRunFile::SortRunFile(std::size_t readPieceBytes, ReadMemory& memory)
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH || !GetTempFileNameW(folder, L"zts", 0, path))
         throwFileFailure();
-    // The system removes the file when its handle closes.
-    m_file.reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    // The system removes the file when its handle closes. The file that GetTempFileNameW made is opened as it is,
+    // empty: truncating it, although it holds nothing, makes the file system write the file's delayed blocks out when
+    // it is closed, where a file that is deleted unwritten costs nothing more.
+    m_file.reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!m_file) {
         const DWORD error = GetLastError();

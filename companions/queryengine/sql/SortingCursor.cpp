@@ -69,9 +69,9 @@ SortingCursor::~SortingCursor()
     {
         const std::scoped_lock lock(m_mutex);
         m_stopping = true;
+        m_batchSignal.notify();
+        m_spillSignal.notify();
     }
-    m_batchSignal.notify_all();
-    m_spillSignal.notify_all();
     if (m_mergeThread.joinable())
         m_mergeThread.join();
     if (m_spillThread.joinable())
@@ -242,8 +242,8 @@ void SortingCursor::spill()
     {
         const std::scoped_lock lock(m_mutex);
         m_spillBusy = true;
+        m_spillSignal.notify();
     }
-    m_spillSignal.notify_all();
 }
 
 void SortingCursor::spillRuns() noexcept
@@ -257,7 +257,7 @@ void SortingCursor::spillRuns() noexcept
         writeSpilledRun();
         lock.lock();
         m_spillBusy = false;
-        m_spillSignal.notify_all();
+        m_spillSignal.notify();
     }
 }
 
@@ -294,6 +294,8 @@ void SortingCursor::awaitSpill()
 void SortingCursor::readAll()
 {
     while (m_source->next()) {
+        // The texts' places of a row a few rows on are read from memory while this row is made into its record.
+        m_form.readAhead(*m_source, readAheadRows);
         const std::span<const QECell> row = m_source->row();
         const std::size_t size = m_form.measure(row);
         std::byte* record = place(size);
@@ -312,13 +314,15 @@ void SortingCursor::readAll()
         {
             const std::scoped_lock lock(m_mutex);
             m_readingEnded = true;
+            m_spillSignal.notify();
         }
-        m_spillSignal.notify_all();
         m_spillThread.join();
     }
     m_spilling = {};
-    if (!m_files.empty())
+    if (!m_files.empty()) {
+        m_merging = true;
         m_mergeThread = std::thread([this] { mergeAhead(); });
+    }
 }
 
 void SortingCursor::mergeAhead() noexcept
@@ -337,34 +341,38 @@ void SortingCursor::mergeAhead() noexcept
             std::swap(m_made, m_filling);
             m_isMade = true;
             m_madeIsLast = !more;
-            m_batchSignal.notify_all();
+            m_batchSignal.notify();
         }
     } catch (...) {
         const std::scoped_lock lock(m_mutex);
         m_mergeFailure = std::current_exception();
-        m_batchSignal.notify_all();
+        m_batchSignal.notify();
     }
 }
 
 bool SortingCursor::fillBatch(Batch& batch)
 {
-    batch.used = 0;
+    // The batch's fill is counted here and stored once, at its end: the batches lie beside the reader's own.
+    std::size_t used = 0;
     while (const std::optional<std::size_t> run = first()) {
         const Head& head = m_heads[*run];
         const std::size_t size = batchFrameBytes + head.size;
-        if (batch.used + size > batch.capacity) {
-            if (batch.used > 0)
+        if (used + size > batch.capacity) {
+            if (used > 0) {
+                batch.used = used;
                 return true;
+            }
             // The first record of a batch always fits: the batch grows to a record larger than it.
             batch.capacity = std::max(batchBytes, size);
             batch.bytes = std::make_unique_for_overwrite<std::byte[]>(batch.capacity);
         }
         const std::uint64_t recordSize = head.size;
-        std::memcpy(batch.bytes.get() + batch.used, &recordSize, sizeof recordSize);
-        std::memcpy(batch.bytes.get() + batch.used + batchFrameBytes, head.record, head.size);
-        batch.used += size;
+        std::memcpy(batch.bytes.get() + used, &recordSize, sizeof recordSize);
+        std::memcpy(batch.bytes.get() + used + batchFrameBytes, head.record, head.size);
+        used += size;
         moveOn(*run);
     }
+    batch.used = used;
     return false;
 }
 
@@ -378,7 +386,7 @@ void SortingCursor::takeBatch()
     m_nextRecord = 0;
     m_isMade = false;
     m_mergeEnded = m_madeIsLast;
-    m_batchSignal.notify_all();
+    m_batchSignal.notify();
 }
 
 void SortingCursor::mergeFiles()
@@ -469,7 +477,7 @@ bool SortingCursor::next()
     if (!std::exchange(m_read, true))
         readAll();
 
-    if (!m_mergeThread.joinable()) {
+    if (!m_merging) {
         if (m_nextEntry == m_run.entries.size())
             return false;
         m_form.read(m_run.entries[m_nextEntry++].record, m_row);
@@ -481,6 +489,9 @@ bool SortingCursor::next()
             return false;
         takeBatch();
     }
+    // The records of a batch come from the merging thread's caches: those a few records on are asked for now, so
+    // that each record is not waited for as it is read. A read ahead past the batch's end is never a fault.
+    __builtin_prefetch(m_handing.bytes.get() + m_nextRecord + batchReadAheadBytes);
     std::uint64_t size = 0;
     std::memcpy(&size, m_handing.bytes.get() + m_nextRecord, sizeof size);
     m_form.read(m_handing.bytes.get() + m_nextRecord + batchFrameBytes, m_row);

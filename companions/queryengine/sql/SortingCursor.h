@@ -17,11 +17,11 @@
 // they share. The cells of a row handed on point into its record until the next call.
 #pragma once
 
+#include "companions/queryengine/HandOver.h"
 #include "companions/queryengine/sql/SortRecordForm.h"
 #include "companions/queryengine/sql/SortRunFile.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -140,6 +140,12 @@ private:
     static constexpr std::size_t batchBytes = 256 * 1024;
     /// Before each record of a batch: its size, and room that keeps the records as aligned as in memory.
     static constexpr std::size_t batchFrameBytes = sizeof(std::uint64_t);
+    /// How many rows on the reading of the rows looks at the texts that it will look up.
+    static constexpr std::size_t readAheadRows = 4;
+    /// How far on in a batch the reader asks for its records before it reads them.
+    static constexpr std::size_t batchReadAheadBytes = 512;
+    /// A line of the processor's cache, which two threads that write into it pass between them.
+    static constexpr std::size_t cacheLineBytes = 64;
 
     /// The run being read; once the merge begins, the last run, which it reads in memory.
     Run m_run;
@@ -152,7 +158,7 @@ private:
     Run m_spilling;
     std::unique_ptr<SortRunFile> m_spilledFile;
     std::exception_ptr m_spillFailure;
-    std::condition_variable m_spillSignal;
+    HandOverSignal m_spillSignal;
     /// Under the mutex: whether a run is on its way to a file, and whether the reading has ended.
     bool m_spillBusy = false;
     bool m_readingEnded = false;
@@ -168,23 +174,26 @@ private:
     std::vector<std::size_t> m_tree;
 
     /// The batches between the merging thread and the reader: the one it fills, the one made and not yet taken, and
-    /// the one whose records are handed on, from `m_nextRecord`.
+    /// the one whose records are handed on, from `m_nextRecord`. What the reader touches at each record lies in a
+    /// line of the processor's cache of its own, apart from what the merging thread writes.
     Batch m_filling;
     Batch m_made;
-    Batch m_handing;
+    alignas(cacheLineBytes) Batch m_handing;
     std::size_t m_nextRecord = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_batchSignal;
+    /// Whether the rows have been read, whether they are merged on the merging thread, and whether its last batch has
+    /// been taken.
+    bool m_read = false;
+    bool m_merging = false;
+    bool m_mergeEnded = false;
+    alignas(cacheLineBytes) HandOverLock m_mutex;
+    HandOverSignal m_batchSignal;
     /// Under the mutex: whether `m_made` waits to be taken, whether it is the last, what failed, and whether the sort
     /// is being stopped.
     bool m_isMade = false;
     bool m_madeIsLast = false;
     std::exception_ptr m_mergeFailure;
     bool m_stopping = false;
-    /// Whether the last batch has been taken.
-    bool m_mergeEnded = false;
     std::thread m_mergeThread;
-    bool m_read = false;
 };
 
 } // namespace zentyr::qe

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,14 +39,25 @@ std::string textOf(const FieldValueRef& value)
     return utf8;
 }
 
-/// The report's data source, its records read.
-void readRecords(TestReport& report, DSDataSourceBase*& dataSource)
+/// The report's data source, its records read with `fields` placed in the details.
+void readRecords(TestReport& report, std::initializer_list<RDFieldDefinition*> fields, DSDataSourceBase*& dataSource)
 {
+    for (RDFieldDefinition* field : fields)
+        report.placeField(report.detail(), *field);
     DataSourceManager& manager = report.document->savedData().manager();
     ASSERT_OK(manager.getDataSource(DSDataSourceParameters(report.document.get()), dataSource));
     ASSERT_NE(dataSource, nullptr);
     ASSERT_OK(manager.checkForDataSourceChanges(dataSource, {}));
     ASSERT_OK(dataSource->startBackgroundProcessing(nullptr, 0, false));
+}
+
+/// A window over the data source's saved records, at the first of them.
+RefPtr<DSRecordWindow> windowAtFirstRecord(DSDataSourceBase* dataSource)
+{
+    RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+    DSRecordPosition start;
+    EXPECT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+    return window;
 }
 
 TEST(RecordWindowWalk, EachRecordAndItsNeighboursAreTheirOwnWhileTheWindowReadsIntoTheBuffersThatDropOut)
@@ -61,20 +73,15 @@ TEST(RecordWindowWalk, EachRecordAndItsNeighboursAreTheirOwnWhileTheWindowReadsI
     RDFieldDefinition& id = report.column(L"items.id");
     RDFieldDefinition& name = report.column(L"items.name");
     RDFieldDefinition& amount = report.column(L"items.amount");
-    for (RDFieldDefinition* field : {&id, &name, &amount})
-        report.placeField(report.detail(), *field);
-
     DSDataSourceBase* dataSource = nullptr;
-    readRecords(report, dataSource);
+    readRecords(report, {&id, &name, &amount}, dataSource);
     if (HasFatalFailure())
         return;
 
     // Twice over the saved records, so that the second walk reads into buffers that the first one filled.
     for (int walk = 0; walk < 2; ++walk) {
         std::vector<std::string> seen;
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        const RefPtr<DSRecordWindow> window = windowAtFirstRecord(dataSource);
         for (int guard = 0; !window->isEndOfData() && guard < 20; ++guard) {
             std::string row;
             for (RDFieldDefinition* field : {&id, &name, &amount}) {
@@ -126,11 +133,8 @@ TEST(RecordWindowWalk, ValuesReadWhereTheyLieAndTheRecordNumbersAreTheLookupsOwn
     RDSpecialVarFieldDefinition* recordNumber = nullptr;
     ASSERT_OK(report.definition().getFieldManager()->getSpecialVarField(SpecialVarType::recordNumber, recordNumber));
     ASSERT_NE(recordNumber, nullptr);
-    for (RDFieldDefinition* field : {&id, &name, &amount, static_cast<RDFieldDefinition*>(recordNumber)})
-        report.placeField(report.detail(), *field);
-
     DSDataSourceBase* dataSource = nullptr;
-    readRecords(report, dataSource);
+    readRecords(report, {&id, &name, &amount, static_cast<RDFieldDefinition*>(recordNumber)}, dataSource);
     if (HasFatalFailure())
         return;
 
@@ -139,10 +143,8 @@ TEST(RecordWindowWalk, ValuesReadWhereTheyLieAndTheRecordNumbersAreTheLookupsOwn
                                              DSRecordWindow::Which::next};
     int answeredInPlace = 0;
     for (int walk = 0; walk < 2; ++walk) {
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
+        const RefPtr<DSRecordWindow> window = windowAtFirstRecord(dataSource);
         std::map<std::pair<RDFieldDefinition*, int>, FieldPlaceHint> hints;
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
         int index = 0;
         for (; !window->isEndOfData() && index < 20; ++index) {
             for (int at = 0; at < 3; ++at) {
@@ -211,20 +213,15 @@ TEST(RecordWindowWalk, EachRecordShowsThePageNumberOfItsPageThoughItsBufferHeldA
     RDSpecialVarFieldDefinition* pageNumber = nullptr;
     ASSERT_OK(report.definition().getFieldManager()->getSpecialVarField(SpecialVarType::pageNumber, pageNumber));
     ASSERT_NE(pageNumber, nullptr);
-    for (RDFieldDefinition* field : {&id, static_cast<RDFieldDefinition*>(pageNumber)})
-        report.placeField(report.detail(), *field);
-
     DSDataSourceBase* dataSource = nullptr;
-    readRecords(report, dataSource);
+    readRecords(report, {&id, static_cast<RDFieldDefinition*>(pageNumber)}, dataSource);
     if (HasFatalFailure())
         return;
 
     // Pages of six records, the page set twice a record as an export sets it; a record's page number written by
     // someone else at the second record, which its buffer still holds when the window reads the fifth into it.
     for (int walk = 0; walk < 2; ++walk) {
-        const RefPtr<DSRecordWindow> window = makeRef<DSRecordWindow>(dataSource);
-        DSRecordPosition start;
-        ASSERT_OK(window->moveToRecord(start, nullptr, false, 0, true));
+        const RefPtr<DSRecordWindow> window = windowAtFirstRecord(dataSource);
         int index = 0;
         for (; !window->isEndOfData() && index < 20; ++index) {
             const std::uint32_t page = static_cast<std::uint32_t>(index / 6 + 1);

@@ -193,8 +193,6 @@ TEST_F(OdbcDriverTest, AnAsynchronousQueryIsCancelledWhileItsRowsAreFetchedAhead
     EXPECT_THAT(rowsOf(select({L"t.i"})), ElementsAre("1", "2"));
 }
 
-// A short text's length counts characters: its longest values come whole, whatever their characters take in bytes, and
-// more rows than a block holds bring every place of the block into play.
 // Rows that the engine puts in order by a text, thousands of them distinct, some null and some longer than their
 // place in a block, come in their order across the blocks; the nulls first, in the order in which they came.
 TEST_F(OdbcDriverTest, SortsManyDistinctTextsAcrossBlocks)
@@ -216,6 +214,8 @@ TEST_F(OdbcDriverTest, SortsManyDistinctTextsAcrossBlocks)
     EXPECT_EQ(rowsOf(select({L"s.i", L"s.name"}, {L"s.name"})), expected);
 }
 
+// A short text's length counts characters: its longest values come whole, whatever their characters take in bytes, and
+// more rows than a block holds bring every place of the block into play.
 TEST_F(OdbcDriverTest, ReadsShortTextsWholeAtTheirDeclaredLength)
 {
     m_server->execute(R"(

@@ -27,7 +27,10 @@ SortRunFile::SortRunFile(std::size_t readPieceBytes, ReadMemory& memory)
         throwFileFailure();
     // The system removes the file when its handle closes. The file that GetTempFileNameW made is opened as it is,
     // empty: truncating it, although it holds nothing, makes the file system write the file's delayed blocks out when
-    // it is closed, where a file that is deleted unwritten costs nothing more.
+    // it is closed, where a file that is deleted unwritten costs nothing more. An existing file takes the temporary
+    // attribute, which keeps its pages from being written out early, only when it is set on the file itself; it is a
+    // hint, so a file that refuses it is written all the same.
+    SetFileAttributesW(path, FILE_ATTRIBUTE_TEMPORARY);
     m_file.reset(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!m_file) {

@@ -320,8 +320,9 @@ void SortingCursor::readAll()
     }
     m_spilling = {};
     if (!m_files.empty()) {
-        m_merging = true;
+        // Marked once the thread is there: a reader that found it marked without one would wait for ever.
         m_mergeThread = std::thread([this] { mergeAhead(); });
+        m_merging = true;
     }
 }
 

@@ -99,8 +99,8 @@ public:
     /// The value that answerPlanned gives for the record of plan `plan` at `current` (readsPlansNow's), with `aligned`
     /// as its copy on its type's boundary; false where answerPlanned would not answer. `standing` is the record's
     /// standsForFixedReads.
-    bool readPlan(std::size_t plan, const DSRecordBuffer& current, bool standing, const void*& value,
-                  std::uint64_t& aligned)
+    [[gnu::always_inline]] bool readPlan(std::size_t plan, const DSRecordBuffer& current, bool standing,
+                                         const void*& value, std::uint64_t& aligned)
     {
         if (plan >= m_plans.size())
             return false;

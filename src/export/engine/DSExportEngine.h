@@ -32,6 +32,7 @@
 #include "export/engine/ExportCallbackResult.h"
 #include "export/engine/ExportFormatAnswers.h"
 #include "export/engine/ExportGridAnswers.h"
+#include "export/engine/ExportKeptRun.h"
 #include "export/engine/ExportPictureAnswers.h"
 #include "export/engine/ExportProgress.h"
 #include "export/engine/ExportRecordScope.h"
@@ -82,6 +83,8 @@ public:
     ExportFormatAnswers& formats() { return m_formats; }
     ExportPictureAnswers& pictures() { return m_pictures; }
     ExportGridAnswers& grids() { return m_grids; }
+    /// The kept answers of the questions after a record's sections are entered, as the callback table hands them out.
+    ExportKeptRun& keptRun() { return m_keptRun; }
 
     /// Whether the rows of the record formats are answered; a page export answers them "unavailable".
     virtual bool answersRecords() const { return true; }
@@ -136,6 +139,7 @@ private:
     ExportFormatAnswers m_formats{m_scope, m_sections};
     ExportPictureAnswers m_pictures{m_scope};
     ExportGridAnswers m_grids{m_scope};
+    ExportKeptRun m_keptRun;
     std::unique_ptr<ExportEngineCallbacks> m_callbacks;
     /// Why the last callback that failed during the current call into the module failed.
     CSErrorRef m_callbackFailure;

@@ -16,6 +16,8 @@ std::int32_t guarded(void* context, Work work)
     if (!context)
         return static_cast<std::int32_t>(CallbackResult::badArgument);
     auto& engine = *static_cast<DSExportEngine*>(context);
+    // Any question answered here may change what the kept answers of the entry depend on.
+    engine.keptRun().stop();
     // A failure that the callback recorded is the cause of the module's, should the module fail for it; the chain
     // that stood before the call is no part of it. The generations tell whether the call changed the chain without
     // taking the chain at every call; the thread's own is read only when some thread's error changed meanwhile.
@@ -42,17 +44,47 @@ std::int32_t recordRow(void* context, Work work)
     });
 }
 
-/// A row whose most frequent answer is one that the engine keeps for the record or the run: `kept` hands it out, or
-/// says that it cannot, without recording a failure or raising anything, so that the answer needs none of the
-/// guard's readings; every other question takes the row as recordRow answers it.
-template <class Kept, class Work>
-std::int32_t keptOrRecordRow(void* context, Kept kept, Work work)
+/// The answer that the engine's kept run hands out for the question of `kind` about `key`, where it is the run's
+/// next question: the row's first look, made with nothing else, so that it costs a few instructions.
+template <ExportKeptRun::Kind kind, class Answer>
+[[gnu::always_inline]] inline bool handedOut(void* context, const void* key, const Answer** answer)
+{
+    if (!context || !answer)
+        return false;
+    const void* found = static_cast<DSExportEngine*>(context)->keptRun().next(kind, key);
+    if (!found)
+        return false;
+    *answer = static_cast<const Answer*>(found);
+    return true;
+}
+
+/// A row whose most frequent answer is one that the engine keeps for the record or the run, where the kept run has
+/// not handed it out: `kept` hands it out, or says that it cannot, without recording a failure or raising anything,
+/// so that the answer needs none of the guard's readings, and the kept run learns it; every other question takes the
+/// row as recordRow answers it. The row's first look (handedOut) stays apart from this, which each row calls through a
+/// function of its own, so that the look needs none of the frame that the rest of the row does.
+template <ExportKeptRun::Kind kind, class Answer, class Kept, class Work>
+std::int32_t keptOrRecordRow(void* context, const void* key, const Answer** answer, Kept kept, Work work)
 {
     if (context) {
         auto& engine = *static_cast<DSExportEngine*>(context);
+        ExportKeptRun& run = engine.keptRun();
+        run.missed();
         try {
-            if (engine.answersRecordRows() && kept(engine))
+            if (engine.answersRecordRows() && kept(engine)) {
+                if (run.learning()) {
+                    if constexpr (kind == ExportKeptRun::Kind::value) {
+                        std::size_t* cursor = engine.values().planCursor();
+                        run.learnValue(key, engine.values().lastPlan(), cursor, *cursor);
+                    } else {
+                        std::size_t* cursor = kind == ExportKeptRun::Kind::objectFormat
+                                                  ? engine.formats().objectFormatsCursor()
+                                                  : engine.formats().sectionFormatsCursor();
+                        run.learnFormat(kind, key, *answer, cursor, *cursor);
+                    }
+                }
                 return static_cast<std::int32_t>(CallbackResult::ok);
+            }
         } catch (const std::bad_alloc&) {
             // The whole row answers, and records the failure should it fail too.
         }
@@ -62,8 +94,12 @@ std::int32_t keptOrRecordRow(void* context, Kept kept, Work work)
 
 std::int32_t __stdcall beginSections(void* context, const void* record, std::int32_t evaluate)
 {
-    return recordRow(context,
-                     [&](DSExportEngine& engine) { return engine.sections().beginSections(record, evaluate != 0); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        const CallbackResult result = engine.sections().beginSections(record, evaluate != 0);
+        if (result == CallbackResult::ok)
+            engine.keptRun().enter(record, engine.values(), engine.formats());
+        return result;
+    });
 }
 
 std::int32_t __stdcall endSection(void* context)
@@ -126,8 +162,12 @@ std::int32_t __stdcall getObjectPicture(void* context, const PictureRecord* pict
 
 std::int32_t __stdcall beginSection(void* context, const SectionRecord* section, std::int32_t evaluate)
 {
-    return recordRow(context,
-                     [&](DSExportEngine& engine) { return engine.sections().beginSection(section, evaluate != 0); });
+    return recordRow(context, [&](DSExportEngine& engine) {
+        const CallbackResult result = engine.sections().beginSection(section, evaluate != 0);
+        if (result == CallbackResult::ok)
+            engine.keptRun().enter(section, engine.values(), engine.formats());
+        return result;
+    });
 }
 
 std::int32_t __stdcall getFieldText(void* context, const FieldObjectRecord* field, const ValueTextRecord** text,
@@ -137,12 +177,21 @@ std::int32_t __stdcall getFieldText(void* context, const FieldObjectRecord* fiel
                      [&](DSExportEngine& engine) { return engine.values().getFieldText(field, text, duplicate); });
 }
 
+[[gnu::noinline]] std::int32_t getFieldValueRow(void* context, const FieldObjectRecord* field, const void** value,
+                                                std::int32_t* duplicate)
+{
+    return keptOrRecordRow<ExportKeptRun::Kind::value>(
+        context, field, value,
+        [&](DSExportEngine& engine) { return engine.values().answerPlanned(field, value, duplicate); },
+        [&](DSExportEngine& engine) { return engine.values().getFieldValueAnyWay(field, value, duplicate); });
+}
+
 std::int32_t __stdcall getFieldValue(void* context, const FieldObjectRecord* field, const void** value,
                                      std::int32_t* duplicate)
 {
-    return keptOrRecordRow(
-        context, [&](DSExportEngine& engine) { return engine.values().answerPlanned(field, value, duplicate); },
-        [&](DSExportEngine& engine) { return engine.values().getFieldValueAnyWay(field, value, duplicate); });
+    if (!duplicate && handedOut<ExportKeptRun::Kind::value>(context, field, value))
+        return static_cast<std::int32_t>(CallbackResult::ok);
+    return getFieldValueRow(context, field, value, duplicate);
 }
 
 std::int32_t __stdcall formatFieldValue(void* context, const FieldObjectRecord* field, std::int32_t apply, std::int32_t,
@@ -211,12 +260,21 @@ std::int32_t __stdcall getFieldFormatRecordForValue(void* context, const FieldFo
     });
 }
 
+[[gnu::noinline]] std::int32_t getObjectFormatRecordRow(void* context, const ObjectFormatRecord* format,
+                                                        const ObjectFormatRecord** evaluated)
+{
+    return keptOrRecordRow<ExportKeptRun::Kind::objectFormat>(
+        context, format, evaluated,
+        [&](DSExportEngine& engine) { return engine.formats().answerKept(format, evaluated); },
+        [&](DSExportEngine& engine) { return engine.formats().getObjectFormatRecord(format, evaluated, nullptr); });
+}
+
 std::int32_t __stdcall getObjectFormatRecord(void* context, const ObjectFormatRecord* format,
                                              const ObjectFormatRecord** evaluated)
 {
-    return keptOrRecordRow(
-        context, [&](DSExportEngine& engine) { return engine.formats().answerKept(format, evaluated); },
-        [&](DSExportEngine& engine) { return engine.formats().getObjectFormatRecord(format, evaluated, nullptr); });
+    if (handedOut<ExportKeptRun::Kind::objectFormat>(context, format, evaluated))
+        return static_cast<std::int32_t>(CallbackResult::ok);
+    return getObjectFormatRecordRow(context, format, evaluated);
 }
 
 std::int32_t __stdcall getObjectFormatRecordForValue(void* context, const ObjectFormatRecord* format,
@@ -227,12 +285,21 @@ std::int32_t __stdcall getObjectFormatRecordForValue(void* context, const Object
     });
 }
 
+[[gnu::noinline]] std::int32_t getSectionFormatRecordRow(void* context, const SectionFormatRecord* format,
+                                                         const SectionFormatRecord** evaluated)
+{
+    return keptOrRecordRow<ExportKeptRun::Kind::sectionFormat>(
+        context, format, evaluated,
+        [&](DSExportEngine& engine) { return engine.formats().answerKept(format, evaluated); },
+        [&](DSExportEngine& engine) { return engine.formats().getSectionFormatRecord(format, evaluated); });
+}
+
 std::int32_t __stdcall getSectionFormatRecord(void* context, const SectionFormatRecord* format,
                                               const SectionFormatRecord** evaluated)
 {
-    return keptOrRecordRow(
-        context, [&](DSExportEngine& engine) { return engine.formats().answerKept(format, evaluated); },
-        [&](DSExportEngine& engine) { return engine.formats().getSectionFormatRecord(format, evaluated); });
+    if (handedOut<ExportKeptRun::Kind::sectionFormat>(context, format, evaluated))
+        return static_cast<std::int32_t>(CallbackResult::ok);
+    return getSectionFormatRecordRow(context, format, evaluated);
 }
 
 std::int32_t __stdcall exportSubreport(void* context, const SubreportRecord* subreport, ExportJob job)

@@ -80,6 +80,13 @@ public:
         return true;
     }
 
+    /// Whether the kept answers hold now (the job has started and no host's Format handler has run), for the kept
+    /// run (ExportKeptRun), which hands them out from a table made as a record's sections are entered.
+    bool keepsAnswersNow() const { return keepsAnswers(); }
+    /// Where the kept answers of objects' and of sections' formats keep their place in the order.
+    std::size_t* objectFormatsCursor() { return m_keptObjectFormats.cursor(); }
+    std::size_t* sectionFormatsCursor() { return m_keptSectionFormats.cursor(); }
+
 private:
     /// The answers for the formats that have no conditions: those stay as the design's for the whole run, unless a
     /// host's Format event changes them, and are made once each. A module asks for them in the same order at every
@@ -115,6 +122,7 @@ private:
         /// The entry to judge and fill for `key`, or null when no more are kept.
         Entry* add(const void* key);
         std::span<Entry> entries() { return m_entries; }
+        std::size_t* cursor() { return &m_next; }
 
     private:
         // Room for all that are kept is made at the first, so that a record handed out stays where it is.

@@ -109,6 +109,14 @@ auto ExportValueAnswers::planOf(const FieldObjectRecord* record) -> FieldPlan*
     return &plan;
 }
 
+const DSRecordBuffer* ExportValueAnswers::readsPlansNow() const
+{
+    const DSRecordWindow* records = window();
+    if (!records || !records->getDataSource() || m_sections.formatHandlersRan() || m_currentValue)
+        return nullptr;
+    return records->current();
+}
+
 ExportValueAnswers::~ExportValueAnswers()
 {
     releaseCurrentValue();

@@ -89,6 +89,39 @@ public:
     /// Lets go of the value last read, at the end of each record.
     void releaseCurrentValue() { m_currentValue.reset(); }
 
+    // For the kept run (ExportKeptRun), which hands out the planned values of a record from a table made as its
+    // sections are entered.
+
+    /// The current record where the planned values can be read in place now, as answerPlanned checks at each
+    /// question: the window has a current record of a source, no host's Format handler has run and no value of the
+    /// whole road is held; else null.
+    const DSRecordBuffer* readsPlansNow() const;
+    /// The value that answerPlanned gives for the record of plan `plan` at `current` (readsPlansNow's), with `aligned`
+    /// as its copy on its type's boundary; false where answerPlanned would not answer. `standing` is the record's
+    /// standsForFixedReads.
+    [[gnu::always_inline]] bool readPlan(std::size_t plan, const DSRecordBuffer& current, bool standing,
+                                         const void*& value, std::uint64_t& aligned)
+    {
+        if (plan >= m_plans.size())
+            return false;
+        FieldPlan& planned = m_plans[plan];
+        const void* bytes = nullptr;
+        if (!planned.field || !planned.readsInPlace)
+            return false;
+        if (!(standing && current.readStandingFixed(*planned.field, planned.place, bytes)) &&
+            !current.readHere(*planned.field, planned.place, bytes, true))
+            return false;
+        if ((reinterpret_cast<std::uintptr_t>(bytes) & planned.place.alignmentMask) != 0) {
+            copyRecordBytes(&aligned, bytes, planned.place.fixedSize);
+            bytes = &aligned;
+        }
+        value = bytes;
+        return true;
+    }
+    /// The plan that answerPlanned last answered by, and the place in the order that it keeps.
+    std::size_t lastPlan() const { return m_nextPlan - 1; }
+    std::size_t* planCursor() { return &m_nextPlan; }
+
 private:
     DSRecordWindow* window() const { return m_scope.window(); }
     /// The value of `record` where the current record keeps it, when `record` is the one whose plan comes next (or

@@ -77,6 +77,30 @@ public:
             return readFixedInPlace(hint, bytes);
         return readHereAfresh(field, hint, bytes, texts);
     }
+    /// For a reader of several of the record's values at once, between two of the buffer's changes: whether readHere's
+    /// inline road stands for the whole record (the buffer reads its own blocks, they are loaded, the record is not
+    /// at the end, and the layout that the buffer last found stands). While it does, readStandingFixed reads each
+    /// value of a fixed size with the checks of that value alone.
+    bool standsForFixedReads() const
+    {
+        return m_readsOwnBlocks && storedBlocksReady() && m_layoutEpoch == slotLayoutsEpoch() &&
+               m_layoutSource == getDataSource();
+    }
+    /// readHere's answer of a value of a fixed size where standsForFixedReads holds and the hint holds its place;
+    /// false where readHere must be asked.
+    bool readStandingFixed(const RDFieldDefinition& field, const FieldPlaceHint& hint, const void*& bytes) const
+    {
+        const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
+        if (hint.fixedSize == 0 || !slot || hint.layout == 0 || hint.layout != m_sourceLayout || slot->field != &field)
+            return false;
+        const std::span<const std::uint8_t> block =
+            getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
+        if (hint.offset >= block.size() || hint.fixedSize > block.size() - hint.offset ||
+            !isPresent(block, hint.presenceBit))
+            return false;
+        bytes = block.data() + hint.offset;
+        return true;
+    }
     /// The bytes of a value of a fixed size that the record holds, present, in a stored block where `hint` places it,
     /// for a reader that copies them out at once: they lie where the block packs them, on no boundary, and are good
     /// until the record is read again. False for any other value (a null, a text, a summary, a value worked out or

@@ -655,6 +655,104 @@ TEST(ExportEngine, EachValueAndFormatAnswerIsItsOwnInWhateverOrderTheModuleAsks)
     run.library->termJob(run.sink.job, false);
 }
 
+// After a record's sections are entered, the callback table hands out the kept answers of the questions that the
+// module asked at the entry before, in that order: whether the module asks in that order or another, asks one with its
+// duplicate flag, makes another call between its questions, or finds a field empty, each answer is its own record's,
+// and the module's own rows between the test's questions are its records' too.
+TEST(ExportEngine, TheAnswersKeptFromOneEntryOfTheSectionsToTheNextAreTheRecordsOwnInAnyOrder)
+{
+    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT, price NUMERIC);"
+                       "INSERT INTO items VALUES (1, 'a', 1.5), (2, 'bb', 20.25), (3, NULL, 300), (4, 'dddd', 0),"
+                       "(5, 'e', 7), (6, 'ff', 8.5), (7, NULL, 9);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    RDFieldObject* objects[] = {
+        &report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 800, 220}),
+        &report.placeField(report.detail(), report.column(L"items.name"), {900, 0, 800, 220}),
+        &report.placeField(report.detail(), report.column(L"items.price"), {1800, 0, 800, 220})};
+    RecordExport run;
+    std::unique_ptr<DSExportEngine> engine;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *report.document, engine));
+    const AreaPairRecord* area = detailsOf(run);
+    ASSERT_NE(area, nullptr);
+    const SectionRecord* section = area->sections[0];
+    ASSERT_EQ(section->objectCount, 3);
+    ExportEngineCallbacks table;
+    fillCallbackTable(table, *engine, nullptr);
+    const auto answer = [](std::int32_t result) { return static_cast<CallbackResult>(result); };
+    const auto fieldOf = [&](std::size_t index) {
+        return static_cast<const FieldObjectRecord*>(section->objects[index]->kindRecord);
+    };
+    const auto textOf = [&](std::size_t index, const void* value) {
+        const ValueTextRecord* text = nullptr;
+        EXPECT_EQ(engine->values().formatFieldValue(fieldOf(index), false, value, &text), CallbackResult::ok);
+        return std::wstring(text && text->text ? text->text : L"(none)");
+    };
+    const auto expectedTextOf = [&](std::size_t index) {
+        FieldValueRef value;
+        const void* bytes = nullptr;
+        EXPECT_OK(engine->recordWindow()->getCurrentValue(*objects[index]->getFieldDefinition(), value));
+        if (value)
+            EXPECT_OK(value->getValue(bytes));
+        return textOf(index, bytes);
+    };
+    struct Round
+    {
+        std::vector<std::size_t> order;
+        /// The object asked with its duplicate flag, or none; the object after whose value another call comes.
+        std::size_t withDuplicate = 9;
+        std::size_t callAfter = 9;
+    };
+    // At each record two rounds, the module's own between the records.
+    const std::vector<std::vector<Round>> rounds = {{{{0, 1, 2}}, {{0, 1, 2}}}, {{{0, 1, 2}}, {{0, 1, 2}, 9, 0}},
+                                                    {{{2, 1, 0}}, {{2, 1, 0}}}, {{{2, 1, 0}, 1}, {{0, 1, 2}}},
+                                                    {{{0, 2}}, {{0, 1, 1, 2}}}, {{{0, 1, 2}}, {{0, 1, 2}}}};
+    const std::uint32_t stop = 1;
+    bool done = false;
+    for (std::size_t record = 0; record < rounds.size(); ++record) {
+        SCOPED_TRACE("record " + std::to_string(record + 2));
+        for (const Round& round : rounds[record]) {
+            ASSERT_EQ(answer(table.beginSections(table.context, area, 1)), CallbackResult::ok);
+            for (const SectionFormatRecord* asked :
+                 {area->areaFormat, section->sectionFormat, section->sectionFormat}) {
+                const SectionFormatRecord* format = nullptr;
+                ASSERT_EQ(answer(table.getSectionFormatRecord(table.context, asked, &format)), CallbackResult::ok);
+                EXPECT_EQ(static_cast<const SectionFormatRecordData*>(format)->section,
+                          static_cast<const SectionFormatRecordData*>(asked)->section);
+            }
+            // A value handed out is good until the next value's answer: its text is taken at once.
+            std::vector<std::pair<std::size_t, std::wstring>> texts;
+            for (const std::size_t index : round.order) {
+                SCOPED_TRACE("object " + std::to_string(index));
+                const ObjectRecord* object = section->objects[index];
+                const ObjectFormatRecord* format = nullptr;
+                ASSERT_EQ(answer(table.getObjectFormatRecord(table.context, object->objectFormat, &format)),
+                          CallbackResult::ok);
+                EXPECT_EQ(static_cast<const ObjectFormatRecordData*>(format)->object, objects[index]);
+                const void* value = nullptr;
+                std::int32_t duplicate = 7;
+                ASSERT_EQ(answer(table.getFieldValue(table.context, fieldOf(index), &value,
+                                                     index == round.withDuplicate ? &duplicate : nullptr)),
+                          CallbackResult::ok);
+                texts.emplace_back(index, textOf(index, value));
+                if (index == round.callAfter) {
+                    ExportPositionRecord position;
+                    EXPECT_EQ(answer(table.getPosition(table.context, &position)), CallbackResult::ok);
+                    EXPECT_EQ(position.recordNumber, record + 1);
+                }
+            }
+            ASSERT_EQ(answer(table.endSection(table.context)), CallbackResult::ok);
+            for (const auto& [index, text] : texts)
+                EXPECT_EQ(text, expectedTextOf(index)) << "object " << index;
+        }
+        ASSERT_OK(engine->run(nullptr, done, record + 1 < rounds.size() ? &stop : nullptr));
+    }
+    EXPECT_TRUE(done);
+    engine.reset();
+    run.library->termJob(run.sink.job, false);
+    EXPECT_EQ(run.sink.files[0], "1,a,1.5\r\n2,bb,20.25\r\n3,,300\r\n4,dddd,0\r\n5,e,7\r\n6,ff,8.5\r\n7,,9\r\n");
+}
+
 TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
 {
     SqliteFixture data("CREATE TABLE items(name TEXT, kind TEXT); INSERT INTO items VALUES ('a', 'x'), ('b', 'y');");

@@ -37,11 +37,21 @@ std::optional<FLFieldArithmetic> FLFieldArithmetic::of(const FLCode& code)
 
 const FLStraightStep* FLFieldArithmetic::operationIn(const FLCode& code) const
 {
+    // The same code, unchanged since it was last asked, gives the same answer: asked at every record, the code is
+    // looked into only when it was made, copied or written again.
+    if (&code == m_askedCode && code.generation() == m_askedGeneration)
+        return m_askedOperation;
+    const FLStraightStep* operation = nullptr;
     const std::vector<FLStraightStep>* steps = code.straightSteps();
-    if (!steps || !hasFieldArithmeticShape(*steps) || (*steps)[0].field != m_left || (*steps)[1].field != m_right)
-        return nullptr;
-    const FLCodeReader reader(code);
-    return &reader.field(m_left) == m_leftField && &reader.field(m_right) == m_rightField ? &(*steps)[2] : nullptr;
+    if (steps && hasFieldArithmeticShape(*steps) && (*steps)[0].field == m_left && (*steps)[1].field == m_right) {
+        const FLCodeReader reader(code);
+        if (&reader.field(m_left) == m_leftField && &reader.field(m_right) == m_rightField)
+            operation = &(*steps)[2];
+    }
+    m_askedCode = &code;
+    m_askedGeneration = code.generation();
+    m_askedOperation = operation;
+    return operation;
 }
 
 bool FLFieldArithmetic::run(const FLStraightStep& operation, const void* left, const void* right, FLValue& result,

@@ -62,6 +62,13 @@ private:
     mutable const FLCode* m_askedCode = nullptr;
     mutable std::uint64_t m_askedGeneration = 0;
     mutable const FLStraightStep* m_askedOperation = nullptr;
+    /// What run found of the operands for that step and the fields of those types.
+    mutable const FLStraightStep* m_typedStep = nullptr;
+    mutable ValueType m_typedLeft = ValueType::unknown;
+    mutable ValueType m_typedRight = ValueType::unknown;
+    mutable FormulaType m_leftFormulaType = FormulaType::none;
+    mutable FormulaType m_rightFormulaType = FormulaType::none;
+    mutable bool m_typesTaken = false;
 };
 
 } // namespace zentyr

@@ -2,6 +2,9 @@
 #include "tests/totals/SummaryFixture.h"
 #include "totals/summaries/DSPercentageSummaryValues.h"
 
+#include <cstring>
+#include <optional>
+
 namespace zentyr::test {
 namespace {
 
@@ -140,6 +143,55 @@ TEST_F(SummaryValuesTest, TwoSetsFedTogetherEndAsIfFedApart)
     EXPECT_EQ(shown(empty, 1), 0);
     EXPECT_EQ(shown(emptyColumn, 1), 0);
     EXPECT_EQ(shown(empty, 0), std::nullopt);
+}
+
+// A level's loop adds its sums and counts in place; each set must end as the one fed summary by summary, its zeros
+// told from its numbers and its empty sums from both.
+TEST_F(SummaryValuesTest, ALevelsLoopEndsAsEachSummaryFedAlone)
+{
+    RDFieldDefinition& total = addRunningTotal(L"Total", {.field = &amount});
+    const auto list = listOf({describe(sum, amount), describe(count, amount), describe(sum, units),
+                              describe(count, units), describe(maximum, amount), describe(sum, total)});
+    static constexpr std::uint32_t all[] = {0, 1, 2, 3, 4, 5};
+    // Null stands for a record without the amount.
+    const std::vector<std::vector<std::optional<double>>> runs{
+        {},
+        {std::nullopt},
+        {0.0, 0.0},
+        {0.0, std::nullopt, 0.0},
+        {0.0, 250.0, 0.0},
+        {std::nullopt, 0.0, 125.0},
+        {125.0, -125.0, 0.0},
+        {300.0, 0.0, std::nullopt, 700.0},
+    };
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        DSSummaryValues looped, alone;
+        looped.attach(list);
+        alone.attach(list);
+        for (std::size_t i = 0; i < runs[run].size(); ++i) {
+            Row row;
+            if (const std::optional<double> amountOf = runs[run][i])
+                row.with(amount, *amountOf).with(total, *amountOf).with(units, static_cast<double>(i) * numberScale);
+            Row copy = row;
+            ASSERT_OK(looped.addRecordForIndexes(copy, all));
+            feed(alone, row);
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            EXPECT_EQ(shown(looped, i), shown(alone, i)) << run << ", " << i;
+            EXPECT_EQ(looped.getRawValue(i).isZero(), alone.getRawValue(i).isZero()) << run << ", " << i;
+            EXPECT_EQ(looped.getRawValue(i).isEmpty(), alone.getRawValue(i).isEmpty()) << run << ", " << i;
+        }
+        looped.finish();
+        alone.finish();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const SummaryResultInfo mine = looped.getResultInfo(i);
+            const SummaryResultInfo theirs = alone.getResultInfo(i);
+            EXPECT_EQ(mine.isZero, theirs.isZero) << run << ", " << i;
+            ASSERT_EQ(mine.bytes == nullptr, theirs.bytes == nullptr) << run << ", " << i;
+            if (mine.bytes)
+                EXPECT_EQ(std::memcmp(mine.bytes, theirs.bytes, sizeof(double)), 0) << run << ", " << i;
+        }
+    }
 }
 
 TEST_F(SummaryValuesTest, PercentagesOfABaseGroup)

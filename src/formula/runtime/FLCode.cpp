@@ -5,6 +5,7 @@
 #include "formula/library/FunctionLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -111,6 +112,13 @@ FormulaTypeSet acceptedOperandTypes(FormulaTypeSet types)
             accepted = accepted | FormulaTypeSet(static_cast<FormulaType>(code));
     }
     return accepted;
+}
+
+std::uint64_t FLCode::Generation::next()
+{
+    // Codes are made and copied on any thread; 0 is never one.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const std::vector<FLStraightStep>* FLCode::straightSteps() const
@@ -325,11 +333,13 @@ void FLCodeWriter::writeSimpleValue(const FLValue& value, bool asInteger)
 
 std::uint32_t FLCodeWriter::referenceTo(FLFormulaVariable& variable)
 {
+    m_code.m_generation.renew();
     return indexIn(m_code.m_variables, variable);
 }
 
 std::uint32_t FLCodeWriter::referenceTo(RDFieldDefinition& field)
 {
+    m_code.m_generation.renew();
     const std::uint32_t reference = indexIn(m_code.m_fields, field);
     m_code.m_fieldHints.resize(m_code.m_fields.size());
     return reference;
@@ -337,6 +347,7 @@ std::uint32_t FLCodeWriter::referenceTo(RDFieldDefinition& field)
 
 std::uint32_t FLCodeWriter::referenceTo(RDReportAlert& alert)
 {
+    m_code.m_generation.renew();
     return indexIn(m_code.m_alerts, alert);
 }
 
@@ -351,12 +362,14 @@ std::uint32_t FLCodeWriter::writeJump(FLOpcode opcode, SourceSpan span)
 void FLCodeWriter::resolveJump(std::uint32_t place)
 {
     const std::uint32_t target = position();
+    m_code.m_generation.renew();
     std::memcpy(&m_code.m_bytes[place], &target, sizeof target);
 }
 
 void FLCodeWriter::writeBytes(const void* bytes, std::size_t size)
 {
     m_code.m_shape = FLCode::Shape::unknown;
+    m_code.m_generation.renew();
     const auto* first = static_cast<const std::byte*>(bytes);
     m_code.m_bytes.insert(m_code.m_bytes.end(), first, first + size);
 }

@@ -107,7 +107,11 @@ public:
     /// that constant, which every run whose null tests succeed leaves, whatever the record. Null for any other code.
     const FLValue* sameResultForEveryRecord() const;
 
-    /// The places that runs of the code found its fields' values in are no part of it.
+    /// A number that no other code and no earlier state of this one had: it changes whenever the code is written to,
+    /// made, or copied or moved into, so that what a reader found in the code holds while the number stays.
+    std::uint64_t generation() const { return m_generation.value; }
+
+    /// The places that runs of the code found its fields' values in, and its generation, are no part of it.
     bool operator==(const FLCode& other) const
     {
         return m_bytes == other.m_bytes && m_variables == other.m_variables && m_fields == other.m_fields &&
@@ -117,6 +121,23 @@ public:
 private:
     friend class FLCodeReader;
     friend class FLCodeWriter;
+
+    /// A new number for each code made, copied or moved into, and each write.
+    struct Generation
+    {
+        Generation() : value(next()) {}
+        Generation(const Generation& /*other*/) : value(next()) {}
+        Generation& operator=(const Generation& /*other*/)
+        {
+            value = next();
+            return *this;
+        }
+        ~Generation() = default;
+        void renew() { value = next(); }
+        static std::uint64_t next();
+
+        std::uint64_t value;
+    };
 
     std::vector<std::byte> m_bytes;
     std::vector<FLFormulaVariable*> m_variables;
@@ -130,6 +151,7 @@ private:
     mutable Shape m_shape = Shape::unknown;
     mutable std::vector<FLStraightStep> m_straightSteps;
     mutable std::optional<FLValue> m_sameResult;
+    Generation m_generation;
 };
 
 /// The operands of `callFunction`.

@@ -1,7 +1,8 @@
 // A formula whose whole work is one sum, difference or product of two fields of the current record, such as
 // `{sales.qty} * {sales.price}`, worked out from the two values as the record holds them. The reader of the records
-// finds it once (`of`), and at each record finds the operation in the formula's code again, which holds only while
-// the code is such a code on the same fields (`operationIn`: a code may be compiled again between two records), reads
+// finds it once (`of`), and at each record asks for the operation in the formula's code, which holds only while the
+// code is such a code on the same fields (`operationIn`: a code may be compiled again between two records, which its
+// generation tells), reads
 // the two fields where the row put them (DSRecordBuffer::readFixedValue, through the code's own place hints) and asks
 // `run` for the value that the formula's straight steps would leave:
 //
@@ -57,6 +58,17 @@ private:
     std::uint32_t m_right;
     RDFieldDefinition* m_leftField;
     RDFieldDefinition* m_rightField;
+    /// operationIn's last answer, for the code of that address and generation.
+    mutable const FLCode* m_askedCode = nullptr;
+    mutable std::uint64_t m_askedGeneration = 0;
+    mutable const FLStraightStep* m_askedOperation = nullptr;
+    /// What run found of the operands for that step and the fields of those types.
+    mutable const FLStraightStep* m_typedStep = nullptr;
+    mutable ValueType m_typedLeft = ValueType::unknown;
+    mutable ValueType m_typedRight = ValueType::unknown;
+    mutable FormulaType m_leftFormulaType = FormulaType::none;
+    mutable FormulaType m_rightFormulaType = FormulaType::none;
+    mutable bool m_typesTaken = false;
 };
 
 } // namespace zentyr

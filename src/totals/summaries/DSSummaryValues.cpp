@@ -237,28 +237,47 @@ Status DSSummaryValues::addRecordForIndexes(SummaryRecord& record, std::span<con
 {
     if (!isAttached())
         return Status::ok;
-    // A level's record-fed sums and counts take each record here, as addRecord would, with the summary and its slot
-    // found once; the other operations, a running input and a record without the input's value go through takeInputs.
+    // A level's record-fed sums and counts take each record here, as addRecord would, with the list, the slots and
+    // each summary's description found once; the other operations, a running input and a record without the input's
+    // value go through takeInputs.
+    const DSSummaryInfoList& list = *m_list;
+    SummarySlot* const slots = m_size <= inlineSlots ? m_inline.data() : m_slots.get();
     for (const std::uint32_t index : indexes) {
-        SummaryInputs inputs;
-        RETURN_IF_ERROR(readFeedableInputs(index, record, force, inputs));
-        if (!inputs.feeds)
+        if (index >= m_size || m_isFinished)
+            return reportError(Status::notSupported);
+        const DSSummaryInfo& summary = list[index];
+        if (summary.isDeferred() && !force)
             continue;
-        const void* const bytes = inputs.bytes;
-        const DSSummaryInfo& summary = info(index);
-        if (bytes && !summary.keepsLatestOnly()) {
-            if (summary.getOperation() == SummaryOperation::sum) {
-                const double number = summary.inputToNumber(bytes);
-                addToSum(slot(index), number, number == 0);
-                continue;
+        const void* bytes = nullptr;
+        if (RDFieldDefinition* field = summary.getInputField())
+            RETURN_IF_ERROR(record.getValueBytesHinted(*field, bytes, summary.inputFieldHint()));
+        const void* secondBytes = nullptr;
+        if (bytes) {
+            if (RDFieldDefinition* field = summary.getSecondField()) {
+                RETURN_IF_ERROR(record.getValueBytesHinted(*field, secondBytes, summary.secondFieldHint()));
+                if (!secondBytes)
+                    continue;
             }
-            if (summary.getOperation() == SummaryOperation::count && !summary.isFedFromSource()) {
-                SummarySlot& own = slot(index);
-                own.setCount(own.getCount() + 1);
-                continue;
+            if (!summary.keepsLatestOnly()) {
+                if (summary.getOperation() == SummaryOperation::sum) {
+                    const double number = summary.inputToNumber(bytes);
+                    // A sum that holds a number already adds to it in place, as addToSum would.
+                    if (double* held = slots[index].heldNumber())
+                        *held += number;
+                    else
+                        addToSum(slots[index], number, number == 0);
+                    continue;
+                }
+                if (summary.getOperation() == SummaryOperation::count && !summary.isFedFromSource()) {
+                    if (std::uint32_t* held = slots[index].heldCount())
+                        ++*held;
+                    else
+                        slots[index].setCount(1);
+                    continue;
+                }
             }
         }
-        RETURN_IF_ERROR(takeInputs(index, bytes, inputs.secondBytes));
+        RETURN_IF_ERROR(takeInputs(index, bytes, secondBytes));
     }
     return Status::ok;
 }

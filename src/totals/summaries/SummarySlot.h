@@ -41,6 +41,14 @@ public:
     void setZero() { m_content = Zero(); }
     void setNumber(double number) { m_content = number; }
     void setCount(std::uint32_t count) { m_content = Count{count}; }
+    /// The number or the count that the slot holds, for a sum or a count to add to in place; null when it holds
+    /// something else.
+    double* heldNumber() { return std::get_if<double>(&m_content); }
+    std::uint32_t* heldCount()
+    {
+        Count* count = std::get_if<Count>(&m_content);
+        return count ? &count->value : nullptr;
+    }
     void setAccumulator(std::unique_ptr<DSSummary> accumulator) { m_content = std::move(accumulator); }
     void setValue(ValueBytes value) { m_content = std::make_unique<ValueBytes>(std::move(value)); }
     /// The other must not hold an accumulator.

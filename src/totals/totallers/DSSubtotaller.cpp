@@ -94,7 +94,9 @@ Status DSSubtotaller::addRecord(TotallerRecord& record, std::uint32_t /*childInd
 {
     const DSSubtotalInfo& info = getSubtotalInfo();
     if (info.takesRecords()) {
-        RETURN_IF_ERROR(m_summaryValues.addRecordForIndexes(record, info.getRecordFedSummaries()));
+        // A level without record-fed summaries (the report's, in most reports) makes no call for them.
+        if (m_summaryValues.isAttached() && !info.getRecordFedSummaries().empty())
+            RETURN_IF_ERROR(m_summaryValues.addRecordForIndexes(record, info.getRecordFedSummaries()));
     } else if (m_recordCount == 0 && m_takesServerValues) {
         const DSSummaryValues& server = *getTotaller().getServerGroupValues(getLevel());
         for (std::size_t i = 0; i < m_summaryValues.size(); ++i) {
@@ -282,7 +284,8 @@ Status DSGroupSubtotaller::addRecord(TotallerRecord& record, std::uint32_t child
 {
     const DSGroupSubtotalInfo& info = getGroupInfo();
     const auto& slot = info.getOriginalOrderSlot();
-    if (getTotaller().isReportTotaller() && info.keepsOriginalOrder() && slot.isSet)
+    // The slot first: most reports keep no original order, and the rest asks through two calls.
+    if (slot.isSet && info.keepsOriginalOrder() && getTotaller().isReportTotaller())
         RETURN_IF_ERROR(record.setOriginalOrderNumber(slot.offset, slot.slot, childIndex));
     return DSSubtotaller::addRecord(record, childIndex, isNewGroup);
 }

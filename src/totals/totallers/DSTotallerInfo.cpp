@@ -31,11 +31,6 @@ std::uint16_t baseLevelOf(const RDSummaryFieldDefinitionBase& summary)
 
 DSSubtotalInfo::DSSubtotalInfo(const DSTotallerInfo& totallerInfo) : m_totallerInfo(&totallerInfo) {}
 
-bool DSSubtotalInfo::takesRecords() const
-{
-    return getLevel() >= m_totallerInfo->getFirstTotalledLevel();
-}
-
 std::span<const std::uint32_t> DSSubtotalInfo::getLevelFedSummaries(std::uint16_t level) const
 {
     if (level >= m_levelFed.size())

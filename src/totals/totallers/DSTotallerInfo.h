@@ -278,4 +278,9 @@ private:
     bool m_hasPercentageSummary = false;
 };
 
+inline bool DSSubtotalInfo::takesRecords() const
+{
+    return getLevel() >= m_totallerInfo->getFirstTotalledLevel();
+}
+
 } // namespace zentyr

@@ -222,6 +222,25 @@ TEST_F(StraightCode, AnArithmeticOfTwoFieldsGivesWhatItsEvaluationGives)
     EXPECT_FALSE(first->operationIn(*compiled(L"{Orders.Amount} * {Orders.Qty}").getCode()));
     EXPECT_FALSE(first->operationIn(*compiled(L"{Orders.Qty} * {Orders.Price}").getCode()));
     EXPECT_FALSE(first->operationIn(*compiled(L"{Orders.Qty} * 2").getCode()));
+
+    // The answer is kept for the code that was asked, and holds only while that code stays as it was: another code
+    // copied into its place, or made where it lay, is asked again.
+    const FLCode& otherFields = *compiled(L"{Orders.Qty} * {Orders.Price}").getCode();
+    std::optional<FLCode> place(*product.getCode());
+    const std::optional<FLFieldArithmetic> kept = FLFieldArithmetic::of(*place);
+    ASSERT_TRUE(kept);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(kept->operationIn(*place)) << round;
+        *place = otherFields;
+        EXPECT_FALSE(kept->operationIn(*place)) << round;
+        *place = *product.getCode();
+        EXPECT_TRUE(kept->operationIn(*place)) << round;
+        place.reset();
+        place.emplace(otherFields);
+        EXPECT_FALSE(kept->operationIn(*place)) << round;
+        place.reset();
+        place.emplace(*product.getCode());
+    }
 }
 
 /// Random formulas over random records, each beside its twin that sets a variable first, which the interpreter runs.

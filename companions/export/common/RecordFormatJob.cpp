@@ -19,8 +19,6 @@ namespace {
 
 constexpr std::uint16_t outputFile = 0;
 constexpr std::uint32_t writeFromStart = 0;
-/// The output is handed to the server in pieces of about this size.
-constexpr std::size_t flushSize = 64 * 1024;
 constexpr auto ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 
 /// Day 2451544 is 1 January 2000; the calendar is Gregorian from 15 October 1582 (day 2299160) on, Julian before.
@@ -705,11 +703,9 @@ bool RecordFormatJob::isAtRecord(const ExportRecordPosition& record)
     return m_callbacks->getPosition(m_callbacks->context, &position) == ok && position.lastRecord != 0;
 }
 
-ExportResult RecordFormatJob::enterArea(const AreaPairRecord& area)
+ExportResult RecordFormatJob::sectionsNotEntered(std::int32_t result)
 {
-    if (const std::int32_t result = m_callbacks->beginSections(m_callbacks->context, &area, 1); result != ok)
-        return fail(L"The server could not enter a section of the report (" + std::to_wstring(result) + L").");
-    return ExportResult::ok;
+    return fail(L"The server could not enter a section of the report (" + std::to_wstring(result) + L").");
 }
 
 ExportResult RecordFormatJob::enterSection(const SectionRecord& section)
@@ -779,11 +775,6 @@ ExportResult RecordFormatJob::exportSubreports(const SectionRecord& section)
         }
     }
     return ExportResult::ok;
-}
-
-void RecordFormatJob::leaveArea()
-{
-    m_callbacks->endSection(m_callbacks->context);
 }
 
 namespace {
@@ -937,19 +928,9 @@ char* RecordFormatJob::growOutput(std::size_t count)
     return output.m_buffer.data() + output.m_used;
 }
 
-std::size_t RecordFormatJob::outputLength() const
-{
-    return m_output->m_used;
-}
-
 void RecordFormatJob::cutOutput(std::size_t length)
 {
     m_output->m_used = std::min(length, m_output->m_used);
-}
-
-ExportResult RecordFormatJob::flushWhenFull()
-{
-    return m_output->m_used >= flushSize ? m_output->flush() : ExportResult::ok;
 }
 
 ExportResult RecordFormatJob::write(std::wstring_view text)

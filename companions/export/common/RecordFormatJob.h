@@ -77,9 +77,15 @@ protected:
 
     /// Whether the engine is at a record: a report without records still gets one call, at no record.
     bool isAtRecord(const ExportRecordPosition& record);
-    /// Enters the sections of an area at the current record; `leaveArea` must follow a successful one.
-    ExportResult enterArea(const AreaPairRecord& area);
-    void leaveArea();
+    /// Enters the sections of an area at the current record; `leaveArea` must follow a successful one. Asked at each
+    /// record: defined here, so that a module's loop inlines them.
+    ExportResult enterArea(const AreaPairRecord& area)
+    {
+        const std::int32_t result = m_callbacks->beginSections(m_callbacks->context, &area, 1);
+        return result == static_cast<std::int32_t>(ExportCallbackResult::ok) ? ExportResult::ok
+                                                                             : sectionsNotEntered(result);
+    }
+    void leaveArea() { m_callbacks->endSection(m_callbacks->context); }
     /// Whether an area that has been entered shows at the current record: the area, and one of its sections.
     bool isAreaShown(const AreaPairRecord& area);
     /// Whether the area alone shows, whatever its sections say.
@@ -100,35 +106,60 @@ protected:
     }
     /// Whether a section, or an object of a section, that has been entered shows at the current record.
     /// Asked of each section and object of each record: defined here, so that a module's loop over them inlines them.
-    bool isSectionShown(const SectionRecord& section)
-    {
-        const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);
-        return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
-    }
-    bool isObjectShown(const ObjectRecord& object)
-    {
-        const ObjectFormatRecord* evaluated = evaluatedFormat(object);
-        return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
-    }
+    bool isSectionShown(const SectionRecord& section) { return rowQuestions().isSectionShown(section); }
+    bool isObjectShown(const ObjectRecord& object) { return rowQuestions().isObjectShown(object); }
     /// An object's format evaluated at the current record, or null when the server gives none.
     const ObjectFormatRecord* evaluatedFormat(const ObjectRecord& object)
     {
-        const ObjectFormatRecord* evaluated = nullptr;
-        if (!object.objectFormat || !m_callbacks->getObjectFormatRecord ||
-            m_callbacks->getObjectFormatRecord(m_callbacks->context, object.objectFormat, &evaluated) !=
-                static_cast<std::int32_t>(ExportCallbackResult::ok))
-            return nullptr;
-        return evaluated;
+        return rowQuestions().evaluatedFormat(object);
     }
     /// A section or area format evaluated at the current record, or null when the server gives none.
     const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format)
     {
-        const SectionFormatRecord* evaluated = nullptr;
-        if (!format || !m_callbacks->getSectionFormatRecord ||
-            m_callbacks->getSectionFormatRecord(m_callbacks->context, format, &evaluated) !=
-                static_cast<std::int32_t>(ExportCallbackResult::ok))
-            return nullptr;
-        return evaluated;
+        return rowQuestions().evaluatedFormat(format);
+    }
+    /// The questions above and the value of a field, through the server's callbacks taken from its table once: the
+    /// table stays the same all through the job, so a loop over a row's objects that holds them reads none of them
+    /// again after each call.
+    struct RowQuestions
+    {
+        void* context;
+        ExportGetSectionFormat sectionFormat;
+        ExportGetObjectFormat objectFormat;
+        ExportGetFieldValue fieldValue;
+
+        bool isSectionShown(const SectionRecord& section) const
+        {
+            const SectionFormatRecord* evaluated = evaluatedFormat(section.sectionFormat);
+            return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(section.sectionFormat);
+        }
+        bool isObjectShown(const ObjectRecord& object) const
+        {
+            const ObjectFormatRecord* evaluated = evaluatedFormat(object);
+            return evaluated ? evaluated->visible != 0 : !isAlwaysSuppressed(object);
+        }
+        const ObjectFormatRecord* evaluatedFormat(const ObjectRecord& object) const
+        {
+            const ObjectFormatRecord* evaluated = nullptr;
+            if (!object.objectFormat || !objectFormat ||
+                objectFormat(context, object.objectFormat, &evaluated) !=
+                    static_cast<std::int32_t>(ExportCallbackResult::ok))
+                return nullptr;
+            return evaluated;
+        }
+        const SectionFormatRecord* evaluatedFormat(const SectionFormatRecord* format) const
+        {
+            const SectionFormatRecord* evaluated = nullptr;
+            if (!format || !sectionFormat ||
+                sectionFormat(context, format, &evaluated) != static_cast<std::int32_t>(ExportCallbackResult::ok))
+                return nullptr;
+            return evaluated;
+        }
+    };
+    RowQuestions rowQuestions() const
+    {
+        return {m_callbacks->context, m_callbacks->getSectionFormatRecord, m_callbacks->getObjectFormatRecord,
+                m_callbacks->getFieldValue};
     }
 
     /// Whether a section of the area holds a subreport that can be exported where it stands: such an area is entered
@@ -238,13 +269,17 @@ protected:
     void keepOutput(const char* end) { m_output->m_used = static_cast<std::size_t>(end - m_output->m_buffer.data()); }
     /// The length of the output not yet handed to the server, and a cut back to such a length: a row that fails
     /// midway leaves nothing.
-    std::size_t outputLength() const;
+    std::size_t outputLength() const { return m_output->m_used; }
     void cutOutput(std::size_t length);
     /// Hands the output to the server once a piece of it is full, as write does.
-    ExportResult flushWhenFull();
+    ExportResult flushWhenFull() { return m_output->m_used >= flushSize ? m_output->flush() : ExportResult::ok; }
 
 private:
+    /// The output is handed to the server in pieces of about this size.
+    static constexpr std::size_t flushSize = 64 * 1024;
     ExportResult flush();
+    /// The failure of an entry into sections, with the server's answer.
+    ExportResult sectionsNotEntered(std::int32_t result);
     char* growOutput(std::size_t count);
 
     const ReportRecord* m_report;

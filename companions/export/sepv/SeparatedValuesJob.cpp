@@ -167,11 +167,13 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
         .second;
 }
 
-const std::vector<const AreaPairRecord*>& SeparatedValuesJob::detailAreas()
+const std::vector<std::pair<const AreaPairRecord*, const SeparatedValuesJob::AreaPlan*>>&
+SeparatedValuesJob::findDetailPlans()
 {
-    if (!m_detailAreas)
-        m_detailAreas = areasOfKind(ExportBandKind::details);
-    return *m_detailAreas;
+    std::vector<std::pair<const AreaPairRecord*, const AreaPlan*>> plans;
+    for (const AreaPairRecord* area : areasOfKind(ExportBandKind::details))
+        plans.emplace_back(area, &planOf(*area));
+    return m_detailPlans.emplace(std::move(plans));
 }
 
 SeparatedValuesJob::SeparatedValuesJob(const SeparatedValuesJob& outer, const ReportRecord* subreport)
@@ -272,9 +274,11 @@ struct SeparatedValuesJob::ByteRow
     char* at;
     char* limit;
     const std::size_t rowRoom;
-    /// What the texts of ASCII are looked at for, taken once a row.
+    /// What the texts of ASCII are looked at for, and a separator of one byte, taken once a row.
     const bool shortTextsAsTheyAre;
     const std::uint8_t* const copiedAsItIs;
+    const bool separatorOfOneByte;
+    const char separatorByte;
 
     ByteRow(SeparatedValuesJob& rowJob, std::size_t room)
         : job(rowJob),
@@ -283,7 +287,9 @@ struct SeparatedValuesJob::ByteRow
           limit(at + rowJob.outputRoomLeft()),
           rowRoom(room),
           shortTextsAsTheyAre(!rowJob.m_quoteEveryString && !rowJob.m_separator.empty()),
-          copiedAsItIs(rowJob.m_copiedAsItIs.data())
+          copiedAsItIs(rowJob.m_copiedAsItIs.data()),
+          separatorOfOneByte(rowJob.m_separatorBytes.size() == 1),
+          separatorByte(separatorOfOneByte ? rowJob.m_separatorBytes.front() : '\0')
     {}
     [[gnu::always_inline]] char* room(std::size_t count)
     {
@@ -296,11 +302,11 @@ struct SeparatedValuesJob::ByteRow
     }
     [[gnu::always_inline]] void separator()
     {
-        const std::string& bytes = job.m_separatorBytes;
-        if (bytes.size() == 1) {
-            *at++ = bytes.front();
+        if (separatorOfOneByte) {
+            *at++ = separatorByte;
             return;
         }
+        const std::string& bytes = job.m_separatorBytes;
         at = std::copy(bytes.begin(), bytes.end(), at);
     }
     [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put) { at = put(value, at); }
@@ -402,24 +408,29 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
         row.abandon();
         return result;
     };
+    // The row's columns, their kinds and the server's callbacks, held by the loop through its calls.
+    const RowQuestions questions = rowQuestions();
+    const RecordColumn* const columnAt = columns.data();
+    const ColumnKind* const kindAt = kinds.columns.data();
+    const std::size_t count = columns.size();
     // A field that the report suppresses at this record, or whose section it suppresses, leaves its column empty.
     const SectionRecord* section = nullptr;
     bool sectionShown = true;
-    for (std::size_t index = 0; index < columns.size(); ++index) {
-        const RecordColumn& column = columns[index];
-        const ColumnKind& kind = kinds.columns[index];
+    for (std::size_t index = 0; index < count; ++index) {
+        const RecordColumn& column = columnAt[index];
+        const ColumnKind& kind = kindAt[index];
         if (column.section != section) {
             section = column.section;
-            sectionShown = !section || isSectionShown(*section);
+            sectionShown = !section || questions.isSectionShown(*section);
         }
         if (index > 0)
             row.separator();
-        const bool shown = sectionShown && isObjectShown(*column.object);
+        const bool shown = sectionShown && questions.isObjectShown(*column.object);
         // A plain value, and a text as it is, are written from the server's value where it lies. A plain value is
         // written whether or not it repeats the record before, so the server is not asked.
         if (kind.plain || kind.asText) {
             const void* raw = nullptr;
-            if (shown && engine().getFieldValue(engine().context, column.field, &raw, nullptr) != ok)
+            if (shown && questions.fieldValue(questions.context, column.field, &raw, nullptr) != ok)
                 return failed(fail(L"The server could not give the value of a field."));
             const FieldRecord* field = column.field->field;
             if (kind.plain) {
@@ -485,9 +496,8 @@ ExportResult SeparatedValuesJob::writeGrids(const AreaPairRecord& area)
     return ExportResult::ok;
 }
 
-ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area)
+ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area, const AreaPlan& plan)
 {
-    const AreaPlan& plan = planOf(area);
     if (!plan.holdsSubreports) {
         // One row for the record, of the fields of every section of the area, then the lines of its cross-tabs.
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
@@ -567,8 +577,8 @@ ExportResult SeparatedValuesJob::processRecord(const ExportRecordPosition& posit
         if (!atRecord && !m_reportHoldsGrids)
             return ExportResult::ok;
         if (!m_reportHoldsGrids) {
-            for (const AreaPairRecord* area : detailAreas())
-                if (const ExportResult result = writeDetails(*area); result != ExportResult::ok)
+            for (const auto& [area, plan] : detailPlans())
+                if (const ExportResult result = writeDetails(*area, *plan); result != ExportResult::ok)
                     return result;
             return ExportResult::ok;
         }

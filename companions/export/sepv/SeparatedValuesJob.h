@@ -16,6 +16,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -52,7 +53,9 @@ private:
     SeparatedValuesJob(const SeparatedValuesJob& outer, const ReportRecord* subreport);
     /// Decides, at the first record, whether the rows are those of the details or of the group and report areas.
     ExportResult chooseRows();
-    ExportResult writeDetails(const AreaPairRecord& area);
+    ExportResult writeDetails(const AreaPairRecord& area) { return writeDetails(area, planOf(area)); }
+    struct AreaPlan;
+    ExportResult writeDetails(const AreaPairRecord& area, const AreaPlan& plan);
     /// A group or report area: a row of its fields when the details give none, else only its formulas' work.
     ExportResult writeSummaries(const AreaPairRecord& area);
     /// What writeRow needs to know of a column, the same at every record.
@@ -104,7 +107,12 @@ private:
         bool holdsGrids = false;
     };
     const AreaPlan& planOf(const AreaPairRecord& area);
-    const std::vector<const AreaPairRecord*>& detailAreas();
+    /// The details areas in the report's order, each with its plan, found at the first record that asks.
+    const std::vector<std::pair<const AreaPairRecord*, const AreaPlan*>>& detailPlans()
+    {
+        return m_detailPlans ? *m_detailPlans : findDetailPlans();
+    }
+    const std::vector<std::pair<const AreaPairRecord*, const AreaPlan*>>& findDetailPlans();
 
     /// Marks the characters that appendQuoted must look at closely, once the separator and quote are known.
     void markSpecialCharacters();
@@ -161,8 +169,9 @@ private:
     std::wstring m_row;
     /// The value of the column being written; kept, with the row, so that a row allocates nothing.
     std::wstring m_value;
-    std::vector<std::pair<const AreaPairRecord*, AreaPlan>> m_areaPlans;
-    std::optional<std::vector<const AreaPairRecord*>> m_detailAreas;
+    /// A plan stays where it was placed as others are added: the details' plans are kept by their places.
+    std::deque<std::pair<const AreaPairRecord*, AreaPlan>> m_areaPlans;
+    std::optional<std::vector<std::pair<const AreaPairRecord*, const AreaPlan*>>> m_detailPlans;
     bool m_started = false;
     bool m_rowsChosen = false;
     /// The details show nothing: the group and report areas give the rows, each as the records open and close it.

@@ -230,8 +230,29 @@ TEST_F(OdbcDriverTest, SortsRowsOfEveryTypeAsTheyCome)
 #define EVERY_FIELD {L"e.i", L"e.b", L"e.n", L"e.r", L"e.d", L"e.t", L"e.s", L"e.x", L"e.y", L"e.w", L"e.x", L"e.p"}
     const TextRows rows = rowsOf(select(EVERY_FIELD));
     ASSERT_EQ(rows.size(), 3000u);
-    // By a key that is not shown.
-    EXPECT_EQ(rowsOf(select(EVERY_FIELD, {L"e.k"})), rows);
+    // By a key that is not shown: every member of every cell as it came.
+    const auto sorted = execute(select(EVERY_FIELD, {L"e.k"}));
+    const auto unsorted = execute(select(EVERY_FIELD));
+    for (std::size_t count = 0; count < rows.size(); ++count) {
+        ASSERT_FALSE(sorted->atEnd());
+        for (std::size_t index = 0; index < unsorted->row().size(); ++index) {
+            const QECell& cell = sorted->row()[index];
+            const QECell& expected = unsorted->row()[index];
+            ASSERT_EQ(cell.kind, expected.kind) << count << ' ' << index;
+            if (cell.isNull())
+                continue;
+            ASSERT_EQ(std::tie(cell.day, cell.second, cell.millisecond, cell.integer),
+                      std::tie(expected.day, expected.second, expected.millisecond, expected.integer))
+                << count << ' ' << index;
+            ASSERT_EQ(cell.real, expected.real) << count << ' ' << index;
+            ASSERT_TRUE(cell.kind == QECellKind::bytes ? std::ranges::equal(cell.bytes, expected.bytes)
+                                                       : cell.text == expected.text)
+                << count << ' ' << index;
+        }
+        ASSERT_DONE(sorted->moveNext());
+        ASSERT_DONE(unsorted->moveNext());
+    }
+    EXPECT_TRUE(sorted->atEnd());
     // By one that ties: the ties keep the order in which they came.
     TextRows byParity = rows;
     std::ranges::stable_partition(byParity, [](const std::string& row) { return row.ends_with("|even"); });

@@ -214,6 +214,52 @@ TEST_F(OdbcDriverTest, SortsManyDistinctTextsAcrossBlocks)
     EXPECT_EQ(rowsOf(select({L"s.i", L"s.name"}, {L"s.name"})), expected);
 }
 
+// Rows of every type that the driver's blocks hold, sorted by the engine by texts, come as they come unsorted: the
+// values that lie whole in their blocks go straight into the sort's records, those of blocks with a long value go
+// through the row's cells, and both give the same rows; a column shown twice, nulls among them.
+TEST_F(OdbcDriverTest, SortsRowsOfEveryTypeAsTheyCome)
+{
+    m_server->execute(R"(
+        CREATE VIEW e AS SELECT i, i % 2 = 0 AS b, i * 1000000007::BIGINT AS n, i / 8.0 AS r, DATE '2001-01-01' + i AS d,
+            TIME '00:00:01' + i * INTERVAL '17 second' AS t, TIMESTAMP '1999-12-31 23:59:58.123' + i * INTERVAL '1 hour' AS s,
+            CASE WHEN i % 5 <> 0 THEN 'text ' || i END AS x, CASE WHEN i % 3 = 0 THEN convert_to('b' || i, 'UTF8') END AS y,
+            CASE WHEN i BETWEEN 1500 AND 1510 THEN repeat('w', 800 + i) ELSE 'v' || (i % 7) END AS w,
+            lpad(i::text, 5, '0') AS k, CASE WHEN i % 2 = 0 THEN 'even' ELSE 'odd' END AS p
+        FROM generate_series(1, 3000) i)");
+    add(*m_connection, L"e");
+#define EVERY_FIELD {L"e.i", L"e.b", L"e.n", L"e.r", L"e.d", L"e.t", L"e.s", L"e.x", L"e.y", L"e.w", L"e.x", L"e.p"}
+    const TextRows rows = rowsOf(select(EVERY_FIELD));
+    ASSERT_EQ(rows.size(), 3000u);
+    // By a key that is not shown: every member of every cell as it came.
+    const auto sorted = execute(select(EVERY_FIELD, {L"e.k"}));
+    const auto unsorted = execute(select(EVERY_FIELD));
+    for (std::size_t count = 0; count < rows.size(); ++count) {
+        ASSERT_FALSE(sorted->atEnd());
+        for (std::size_t index = 0; index < unsorted->row().size(); ++index) {
+            const QECell& cell = sorted->row()[index];
+            const QECell& expected = unsorted->row()[index];
+            ASSERT_EQ(cell.kind, expected.kind) << count << ' ' << index;
+            if (cell.isNull())
+                continue;
+            ASSERT_EQ(std::tie(cell.day, cell.second, cell.millisecond, cell.integer),
+                      std::tie(expected.day, expected.second, expected.millisecond, expected.integer))
+                << count << ' ' << index;
+            ASSERT_EQ(cell.real, expected.real) << count << ' ' << index;
+            ASSERT_TRUE(cell.kind == QECellKind::bytes ? std::ranges::equal(cell.bytes, expected.bytes)
+                                                       : cell.text == expected.text)
+                << count << ' ' << index;
+        }
+        ASSERT_DONE(sorted->moveNext());
+        ASSERT_DONE(unsorted->moveNext());
+    }
+    EXPECT_TRUE(sorted->atEnd());
+    // By one that ties: the ties keep the order in which they came.
+    TextRows byParity = rows;
+    std::ranges::stable_partition(byParity, [](const std::string& row) { return row.ends_with("|even"); });
+    EXPECT_EQ(rowsOf(select(EVERY_FIELD, {L"e.p"})), byParity);
+#undef EVERY_FIELD
+}
+
 // A short text's length counts characters: its longest values come whole, whatever their characters take in bytes, and
 // more rows than a block holds bring every place of the block into play.
 TEST_F(OdbcDriverTest, ReadsShortTextsWholeAtTheirDeclaredLength)

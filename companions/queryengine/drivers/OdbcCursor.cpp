@@ -2,6 +2,7 @@
 
 #include "companions/queryengine/Moments.h"
 #include "companions/queryengine/drivers/Cancellation.h"
+#include "companions/queryengine/sql/SortRecordForm.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -292,11 +293,21 @@ void OdbcCursor::fetchAhead() noexcept
     }
 }
 
+bool OdbcCursor::moveOn()
+{
+    return (m_current && ++m_rowInBlock < m_current->readable) || takeBlock();
+}
+
 bool OdbcCursor::next()
 {
-    if ((!m_current || ++m_rowInBlock >= m_current->readable) && !takeBlock())
+    if (!moveOn())
         return false;
+    makeRow();
+    return true;
+}
 
+void OdbcCursor::makeRow()
+{
     for (std::size_t index = 0; index < m_buffers.size(); ++index) {
         const Buffer& buffer = m_buffers[index];
         QECell& cell = m_row[buffer.cells.front()];
@@ -305,7 +316,102 @@ bool OdbcCursor::next()
         for (std::size_t copy = 1; copy < buffer.cells.size(); ++copy)
             m_row[buffer.cells[copy]] = cell;
     }
-    return true;
+}
+
+void OdbcCursor::makeCells(std::span<const std::size_t> cells)
+{
+    for (const std::size_t cell : cells)
+        readInBlock(m_buffers[m_bufferOfCell[cell]], m_row[cell]);
+}
+
+std::size_t OdbcCursor::planRecordCells(std::span<const std::size_t> cells)
+{
+    m_recordCells.clear();
+    std::size_t most = 0;
+    for (const std::size_t cell : cells) {
+        const Buffer& buffer = m_buffers[m_bufferOfCell[cell]];
+        const std::size_t room = buffer.width - (buffer.cType == SQL_C_WCHAR ? sizeof(wchar_t) : 0);
+        m_recordCells.push_back(
+            {buffer.valuesAt, buffer.indicatorsAt, buffer.width, room, buffer.cType, &buffer.column});
+        // Its kind, a length and the room to align a text, or a moment's three numbers.
+        most += sizeof(QECellKind) + sizeof(std::uint32_t) + sizeof(wchar_t) + std::max(room, 3 * sizeof(std::int32_t));
+    }
+    return most;
+}
+
+std::byte* OdbcCursor::writeRecordCells(const std::byte* record, std::byte* at) const
+{
+    const auto put = [&at](const auto& value) {
+        std::memcpy(at, &value, sizeof value);
+        at += sizeof value;
+    };
+    const std::byte* const start = m_current->start;
+    const SQLULEN row = m_rowInBlock;
+    for (const RecordCell& cell : m_recordCells) {
+        const SQLLEN indicator = load<SQLLEN>(start + cell.indicatorsAt + row * sizeof(SQLLEN));
+        if (indicator == SQL_NULL_DATA) {
+            put(QECellKind::null);
+            continue;
+        }
+        const std::byte* const value = start + cell.valuesAt + row * cell.width;
+        const std::size_t size = indicator >= 0 && static_cast<std::size_t>(indicator) <= cell.room
+                                     ? static_cast<std::size_t>(indicator)
+                                     : cell.room;
+        switch (cell.cType) {
+        case SQL_C_BIT:
+            put(QECellKind::boolean);
+            put(std::int64_t{load<SQLCHAR>(value) != 0});
+            break;
+        case SQL_C_SBIGINT: {
+            const auto integer = load<std::int64_t>(value);
+            checkRange(integer, *cell.column);
+            put(QECellKind::integer);
+            put(integer);
+            break;
+        }
+        case SQL_C_DOUBLE:
+            put(QECellKind::real);
+            put(load<double>(value));
+            break;
+        case SQL_C_TYPE_DATE: {
+            const std::int32_t day = dayOf(load<SQL_DATE_STRUCT>(value), *cell.column);
+            put(QECellKind::date);
+            put(day);
+            break;
+        }
+        case SQL_C_TYPE_TIME:
+            put(QECellKind::time);
+            put(secondOf(load<SQL_TIME_STRUCT>(value)));
+            put(std::int32_t{0});
+            break;
+        case SQL_C_WCHAR: {
+            const std::size_t length = size / sizeof(wchar_t);
+            put(QECellKind::text);
+            put(static_cast<std::uint32_t>(length));
+            at = const_cast<std::byte*>(record) + SortRecordForm::textStart(static_cast<std::size_t>(at - record));
+            std::memcpy(at, value, length * sizeof(wchar_t));
+            at += length * sizeof(wchar_t);
+            break;
+        }
+        case SQL_C_BINARY:
+            put(QECellKind::bytes);
+            put(static_cast<std::uint32_t>(size));
+            std::memcpy(at, value, size);
+            at += size;
+            break;
+        default: {
+            constexpr SQLUINTEGER nanosecondsPerMillisecond = 1000000;
+            const auto stamp = load<SQL_TIMESTAMP_STRUCT>(value);
+            const std::int32_t day = dayOf(stamp, *cell.column);
+            put(QECellKind::dateTime);
+            put(day);
+            put(secondOf(stamp));
+            put(static_cast<std::int32_t>(stamp.fraction / nanosecondsPerMillisecond));
+            break;
+        }
+        }
+    }
+    return at;
 }
 
 std::optional<std::wstring_view> OdbcCursor::textAhead(std::size_t cell, std::size_t rows) const

@@ -27,6 +27,24 @@ public:
     bool next() override;
     std::optional<std::wstring_view> textAhead(std::size_t cell, std::size_t rows) const override;
 
+    // For the engine's sort, which writes its records straight from the block rather than from the row's cells.
+
+    /// Moves to the first or the next row, as next does, but makes none of its cells.
+    bool moveOn();
+    /// Makes every cell of the row that moveOn moved to, as next does.
+    void makeRow();
+    /// Whether the values of the row lie whole in its block, so that makeCells and writeRecordCells can read them;
+    /// else only makeRow can. Never so where the rows are read one by one.
+    bool rowLiesInBlock() const { return m_fetchesBlocks && m_current->wholeValues.empty(); }
+    /// Makes only the cells given of a row that lies in its block.
+    void makeCells(std::span<const std::size_t> cells);
+    /// Readies writeRecordCells for these cells of each row, in turn, and gives the most bytes that they take.
+    std::size_t planRecordCells(std::span<const std::size_t> cells);
+    /// Writes the planned cells of a row that lies in its block at `at` of a sort's record that starts at `record`,
+    /// the same bytes as SortRecordForm writes for the cells that next makes, with the same failures; gives where
+    /// they end.
+    std::byte* writeRecordCells(const std::byte* record, std::byte* at) const;
+
 private:
     /// One column of the result.
     struct Buffer
@@ -103,6 +121,19 @@ private:
 
     /// In the order of the result, which is the only order in which some drivers give values.
     std::vector<Buffer> m_buffers;
+    /// A cell that writeRecordCells writes, as the blocks hold it.
+    struct RecordCell
+    {
+        std::size_t valuesAt = 0;
+        std::size_t indicatorsAt = 0;
+        std::size_t width = 0;
+        /// The bytes of a text's or bytes' room in the block.
+        std::size_t room = 0;
+        SQLSMALLINT cType = 0;
+        const Column* column = nullptr;
+    };
+    std::vector<RecordCell> m_recordCells;
+
     /// Those of them whose values vary in length: texts and bytes.
     std::vector<std::size_t> m_varyingBuffers;
     /// The buffer that shows each cell of the row.

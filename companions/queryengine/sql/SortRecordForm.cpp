@@ -176,12 +176,6 @@ int compareBytes(const std::byte* left, const std::byte* right, std::size_t size
     return 0;
 }
 
-/// Where the UTF-16 of a text begins: on an even place of its record, so that its characters are aligned.
-std::size_t textStart(std::size_t afterLength)
-{
-    return afterLength + afterLength % sizeof(wchar_t);
-}
-
 std::size_t cellBytes(const QECell& cell, std::size_t offset)
 {
     switch (cell.kind) {
@@ -193,7 +187,8 @@ std::size_t cellBytes(const QECell& cell, std::size_t offset)
     case QECellKind::time: return 1 + 2 * sizeof(std::int32_t);
     case QECellKind::dateTime: return 1 + 3 * sizeof(std::int32_t);
     case QECellKind::text:
-        return textStart(offset + 1 + sizeof(std::uint32_t)) - offset + cell.text.size() * sizeof(wchar_t);
+        return SortRecordForm::textStart(offset + 1 + sizeof(std::uint32_t)) - offset +
+               cell.text.size() * sizeof(wchar_t);
     default: return 1 + sizeof(std::uint32_t) + cell.bytes.size();
     }
 }
@@ -214,7 +209,7 @@ void writeCell(const QECell& cell, const std::byte* record, std::byte*& at)
         return put(at, cell.millisecond);
     case QECellKind::text:
         put(at, static_cast<std::uint32_t>(cell.text.size()));
-        at = const_cast<std::byte*>(record) + textStart(at - record);
+        at = const_cast<std::byte*>(record) + SortRecordForm::textStart(at - record);
         std::memcpy(at, cell.text.data(), cell.text.size() * sizeof(wchar_t));
         at += cell.text.size() * sizeof(wchar_t);
         return;
@@ -246,7 +241,7 @@ void readCell(const std::byte* record, const std::byte*& at, QECell& cell)
         return;
     case QECellKind::text: {
         const auto length = take<std::uint32_t>(at);
-        at = record + textStart(at - record);
+        at = record + SortRecordForm::textStart(at - record);
         cell.text = {reinterpret_cast<const wchar_t*>(at), length};
         at += length * sizeof(wchar_t);
         return;
@@ -341,7 +336,7 @@ void SortRecordForm::readAhead(const Cursor& source, std::size_t rows) const
     }
 }
 
-std::size_t SortRecordForm::measure(std::span<const QECell> row)
+std::size_t SortRecordForm::measureKeys(std::span<const QECell> row)
 {
     // The texts' keys of the row before are no longer held.
     for (WideSortKeys& texts : m_texts)
@@ -361,12 +356,18 @@ std::size_t SortRecordForm::measure(std::span<const QECell> row)
             size += 1 + (made.isNull ? 0 : sizeof(std::uint32_t) + made.bytes.size());
         }
     }
-    for (const std::size_t column : m_ordering.columns)
-        size += cellBytes(row[column], size);
-    return (size + recordAlignment - 1) / recordAlignment * recordAlignment;
+    return size;
 }
 
-std::uint64_t SortRecordForm::write(std::span<const QECell> row, std::byte* record) const
+std::size_t SortRecordForm::measure(std::span<const QECell> row)
+{
+    std::size_t size = measureKeys(row);
+    for (const std::size_t column : m_ordering.columns)
+        size += cellBytes(row[column], size);
+    return recordSize(size);
+}
+
+std::byte* SortRecordForm::writeKeys(std::byte* record) const
 {
     std::byte* at = record + sizeof(std::uint32_t);
     if (!m_codesFixed || (m_code & undecided)) {
@@ -381,6 +382,12 @@ std::uint64_t SortRecordForm::write(std::span<const QECell> row, std::byte* reco
     }
     const auto keysSize = static_cast<std::uint32_t>(at - record);
     std::memcpy(record, &keysSize, sizeof keysSize);
+    return at;
+}
+
+std::uint64_t SortRecordForm::write(std::span<const QECell> row, std::byte* record) const
+{
+    std::byte* at = writeKeys(record);
     for (const std::size_t column : m_ordering.columns)
         writeCell(row[column], record, at);
     return m_code;

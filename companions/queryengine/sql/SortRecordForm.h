@@ -57,6 +57,28 @@ public:
     /// Writes the record measured last into `record`, and gives its code; 0 until the codes are fixed.
     std::uint64_t write(std::span<const QECell> row, std::byte* record) const;
 
+    // A record in two parts, for a source that writes the row's cells in the record itself: the keys, made from the
+    // row's cells of the keys alone, and then each of `columns`' cells in turn, in the form of the record's cells.
+
+    /// The bytes of the keys of the row's record, which a source's cells then follow.
+    std::size_t measureKeys(std::span<const QECell> row);
+    /// Writes the keys measured last at the start of `record`, and gives where its cells begin.
+    std::byte* writeKeys(std::byte* record) const;
+    /// The code of the record whose keys were measured last; 0 until the codes are fixed.
+    std::uint64_t code() const { return m_code; }
+    /// A record's size, from the bytes of its keys and its cells.
+    static std::size_t recordSize(std::size_t bytes)
+    {
+        return (bytes + recordAlignment - 1) / recordAlignment * recordAlignment;
+    }
+    /// Where the UTF-16 of a text cell begins in its record, from the offset after its length: on an even place, so
+    /// that its characters are aligned.
+    static std::size_t textStart(std::size_t afterLength) { return afterLength + afterLength % sizeof(wchar_t); }
+    /// The cells of the record, in the order of the source's cells.
+    std::span<const std::size_t> columns() const { return m_ordering.columns; }
+    /// The source's cell of each key.
+    std::size_t keyColumn(std::size_t key) const { return m_ordering.keys[key].column; }
+
     /// Less than, equal to or more than zero, by the records' keys and their directions.
     int compare(std::uint64_t leftCode, const std::byte* left, std::uint64_t rightCode, const std::byte* right) const
     {

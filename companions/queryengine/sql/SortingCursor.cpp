@@ -1,5 +1,7 @@
 #include "companions/queryengine/sql/SortingCursor.h"
 
+#include "companions/queryengine/drivers/OdbcCursor.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -81,7 +83,7 @@ SortingCursor::~SortingCursor()
 std::byte* SortingCursor::place(std::size_t size)
 {
     if (size > blockBytes)
-        return m_run.largeBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+        return m_blockRecord = m_run.largeBlocks.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
     if (m_blockUsed + size > blockBytes) {
         // The blocks of the runs before are used again, so that each run does not take its memory from the system
         // anew.
@@ -90,9 +92,59 @@ std::byte* SortingCursor::place(std::size_t size)
         ++m_blocksInUse;
         m_blockUsed = 0;
     }
-    std::byte* record = m_run.blocks[m_blocksInUse - 1].get() + m_blockUsed;
+    m_blockRecord = m_run.blocks[m_blocksInUse - 1].get() + m_blockUsed;
     m_blockUsed += size;
-    return record;
+    return m_blockRecord;
+}
+
+void SortingCursor::keep(std::uint64_t code, std::size_t size)
+{
+    m_run.entries.push_back({code, m_blockRecord, size});
+    m_heldBytes += size + sizeof(Entry);
+    if (m_heldBytes >= m_runBytes / 2)
+        spill();
+}
+
+void SortingCursor::readBlocks(OdbcCursor& source)
+{
+    // The cells that the records do not hold as they are, the keys' and those of no column, are made as cells; the
+    // others go from the driver's block straight into the record, which is placed at the most that they may take and
+    // then gives back what they did not.
+    std::vector<std::size_t> made;
+    const std::span<const std::size_t> columns = m_form.columns();
+    for (std::size_t cell = 0; cell < source.row().size(); ++cell) {
+        if (std::ranges::find(columns, cell) == columns.end())
+            made.push_back(cell);
+    }
+    for (std::size_t key = 0; key < m_form.keyCount(); ++key) {
+        if (std::ranges::find(made, m_form.keyColumn(key)) == made.end())
+            made.push_back(m_form.keyColumn(key));
+    }
+    const std::size_t mostCellBytes = source.planRecordCells(columns);
+    const std::span<const QECell> row = source.row();
+    while (source.moveOn()) {
+        m_form.readAhead(source, readAheadRows);
+        const bool liesInBlock = source.rowLiesInBlock();
+        if (liesInBlock)
+            source.makeCells(made);
+        else
+            // A value that was read again whole lies beside the block: the row's cells point at it.
+            source.makeRow();
+        const std::size_t most = liesInBlock ? SortRecordForm::recordSize(m_form.measureKeys(row) + mostCellBytes) : 0;
+        if (!liesInBlock || most > blockBytes) {
+            if (liesInBlock)
+                source.makeRow();
+            const std::size_t size = m_form.measure(row);
+            keep(m_form.write(row, place(size)), size);
+            continue;
+        }
+        std::byte* const record = place(most);
+        const std::size_t size =
+            SortRecordForm::recordSize(source.writeRecordCells(record, m_form.writeKeys(record)) - record);
+        m_blockUsed -= most - size;
+        keep(m_form.code(), size);
+    }
+    m_source.reset();
 }
 
 void SortingCursor::codeFirstRun(std::vector<Entry>& entries)
@@ -293,16 +345,14 @@ void SortingCursor::awaitSpill()
 
 void SortingCursor::readAll()
 {
-    while (m_source->next()) {
+    if (auto* const blocks = dynamic_cast<OdbcCursor*>(m_source.get()))
+        readBlocks(*blocks);
+    while (m_source && m_source->next()) {
         // The texts' places of a row a few rows on are read from memory while this row is made into its record.
         m_form.readAhead(*m_source, readAheadRows);
         const std::span<const QECell> row = m_source->row();
         const std::size_t size = m_form.measure(row);
-        std::byte* record = place(size);
-        m_run.entries.push_back({m_form.write(row, record), record, size});
-        m_heldBytes += size + sizeof(Entry);
-        if (m_heldBytes >= m_runBytes / 2)
-            spill();
+        keep(m_form.write(row, place(size)), size);
     }
     m_source.reset();
     if (!m_form.codesFixed())

@@ -29,6 +29,8 @@
 
 namespace zentyr::qe {
 
+class OdbcCursor;
+
 class SortingCursor final : public Cursor
 {
 public:
@@ -87,7 +89,13 @@ private:
     };
 
     void readAll();
+    /// Reads the rows of a driver's blocks, writing each record straight from its block where the row lies whole in
+    /// it.
+    void readBlocks(OdbcCursor& source);
+    /// A place for the next record, which keep then takes in.
     std::byte* place(std::size_t size);
+    /// Takes in the record placed last, and hands the run on once it holds half the memory of the runs.
+    void keep(std::uint64_t code, std::size_t size);
     /// Fixes the codes of the records from the values of the first run, and codes its records.
     void codeFirstRun(std::vector<Entry>& entries);
     void sortEntries(Run& run) const;
@@ -151,6 +159,7 @@ private:
     Run m_run;
     std::size_t m_blocksInUse = 0;
     std::size_t m_blockUsed = blockBytes;
+    std::byte* m_blockRecord = nullptr;
     std::size_t m_heldBytes = 0;
     std::size_t m_nextEntry = 0;
 

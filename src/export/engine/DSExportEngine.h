@@ -109,8 +109,13 @@ protected:
     void reportProgress(std::uint32_t count) { m_progress.reportProgress(count); }
     /// Whether the sink was cancelled, asked at most once a second.
     bool testCancelled() { return m_progress.testCancelled(); }
-    /// Called before each call into the module: what an earlier callback failed for is no cause of what follows.
-    void startModuleCall() { m_callbackFailure.reset(); }
+    /// Called before each call into the module: what an earlier callback failed for is no cause of what follows, and
+    /// the kept answers of the sections entered before hold no more (the record window may have moved on since).
+    void startModuleCall()
+    {
+        m_callbackFailure.reset();
+        m_keptRun.stop();
+    }
     /// The status of a module's answer to a job call: 6 "User cancelled.", another failure 30084 with its text, on
     /// top of the failure of a callback that the module made meanwhile.
     Status moduleStatus(std::int32_t result, bool wrapCancel);

@@ -753,6 +753,21 @@ TEST(ExportEngine, TheAnswersKeptFromOneEntryOfTheSectionsToTheNextAreTheRecords
     EXPECT_EQ(run.sink.files[0], "1,a,1.5\r\n2,bb,20.25\r\n3,,300\r\n4,dddd,0\r\n5,e,7\r\n6,ff,8.5\r\n7,,9\r\n");
 }
 
+// A module may look at a record before it ends the section that it entered at the record before: what it asks then
+// is the new record's, never an answer kept when the section was entered at the record before.
+TEST(ExportEngine, AValueAskedAtARecordBeforeItsSectionIsEnteredIsThatRecordsOwn)
+{
+    SqliteFixture data("CREATE TABLE items(a INTEGER, b INTEGER);"
+                       "INSERT INTO items VALUES (1, 10), (2, 20), (3, 30), (4, 40), (5, 50), (6, 60);");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.a"), {0, 0, 800, 220});
+    report.placeField(report.detail(), report.column(L"items.b"), {900, 0, 800, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztlookfirst", 0)) << errorChainText();
+    EXPECT_EQ(run.output, "1|10\n2|20\n3|30\n4|40\n5|50\n6|60\n");
+}
+
 TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
 {
     SqliteFixture data("CREATE TABLE items(name TEXT, kind TEXT); INSERT INTO items VALUES ('a', 'x'), ('b', 'y');");

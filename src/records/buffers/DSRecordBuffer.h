@@ -93,13 +93,7 @@ public:
         const auto* slot = static_cast<const DSFieldSlot*>(hint.place);
         if (hint.fixedSize == 0 || !slot || hint.layout == 0 || hint.layout != m_sourceLayout || slot->field != &field)
             return false;
-        const std::span<const std::uint8_t> block =
-            getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
-        if (hint.offset >= block.size() || hint.fixedSize > block.size() - hint.offset ||
-            !isPresent(block, hint.presenceBit))
-            return false;
-        bytes = block.data() + hint.offset;
-        return true;
+        return presentFixedBytes(hint, bytes);
     }
     /// The bytes of a value of a fixed size that the record holds, present, in a stored block where `hint` places it,
     /// for a reader that copies them out at once: they lie where the block packs them, on no boundary, and are good
@@ -255,9 +249,15 @@ private:
     {
         if (hint.fixedSize == 0 || !storedBlocksReady())
             return false;
+        // A null may become its type's default, which the whole lookup writes into the block.
+        return presentFixedBytes(hint, bytes);
+    }
+    /// The bytes of a present value of a fixed size where `hint` places it in its stored block; false where the
+    /// block does not hold them or the value is null.
+    bool presentFixedBytes(const FieldPlaceHint& hint, const void*& bytes) const
+    {
         const std::span<const std::uint8_t> block =
             getStoredBlock(hint.inFormulaBlock ? StoredBlock::formulas : StoredBlock::values);
-        // A null may become its type's default, which the whole lookup writes into the block.
         if (hint.offset >= block.size() || hint.fixedSize > block.size() - hint.offset ||
             !isPresent(block, hint.presenceBit))
             return false;

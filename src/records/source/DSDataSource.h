@@ -353,10 +353,6 @@ private:
     /// Into the current record's formula area, with its presence bit; a long text goes beside the record. `place` is
     /// the buffers' slot of the formula's field, which the record looks its value up by.
     Status storeFormulaValue(const DSFieldSlotItem& slot, const DSFieldSlot* place, const ValueBytes& value);
-    /// A present value of `size` bytes, no longer than the formula area holds itself, stored as storeFormulaValue
-    /// stores it; false, with nothing stored, where the area has no room for it.
-    bool storeShortFormulaValue(const DSFieldSlotItem& slot, const DSFieldSlot* place, const void* bytes,
-                                std::size_t size);
     Status addToTotaller();
     /// Fires each enabled record-level alert of the report whose condition holds for the current record, which is
     /// the one of that number among the selected records.
@@ -459,8 +455,6 @@ private:
         const FLCode* sameCode = nullptr;
         FLValue sameResult;
         ValueBytes sameValue;
-        /// The generation of sameCode when it was last found to give sameResult.
-        std::uint64_t sameGeneration = 0;
         /// A code that was found to give other values at other records, which it still does: it is not asked again.
         const FLCode* variedCode = nullptr;
         /// The code that the formula was last evaluated with at a fetched row, without a failure: a formula that can

@@ -344,23 +344,6 @@ void setPresence(std::span<std::uint8_t> block, std::uint16_t bit, bool present)
 
 } // namespace
 
-[[gnu::always_inline]] inline bool DSDataSource::storeShortFormulaValue(const DSFieldSlotItem& slot,
-                                                                        const DSFieldSlot* place, const void* bytes,
-                                                                        std::size_t size)
-{
-    const std::span<const std::uint8_t> area = m_currentRecord->getStoredBlock(StoredBlock::formulas);
-    const std::uint32_t offset = slot.getByteOffset();
-    const std::uint16_t bit = slot.getIndex();
-    if (offset >= area.size() || size > area.size() - offset || bit / 8u >= area.size())
-        return false;
-    auto* block = const_cast<std::uint8_t*>(area.data());
-    if (place)
-        m_currentRecord->forgetStoredValue(*place);
-    block[bit / 8u] = static_cast<std::uint8_t>(block[bit / 8u] | (1u << (bit % 8u)));
-    copyRecordBytes(block + offset, bytes, size);
-    return true;
-}
-
 Status DSDataSource::storeFormulaValue(const DSFieldSlotItem& slot, const DSFieldSlot* place, const ValueBytes& value)
 {
     const std::span<const std::uint8_t> area = m_currentRecord->getStoredBlock(StoredBlock::formulas);
@@ -447,18 +430,10 @@ Status DSDataSource::evaluatePreSelectionFormulas()
         // A fetched row holds each of its fields or its null: a null test of it cannot fail, and a formula that only
         // chooses by such tests between one constant and itself gives the value that it gave at the row before.
         const FLCode* code = m_currentRecordIsFetchedRow ? each.formula->getCode() : nullptr;
-        // The same code, not made, copied or written again since, gives that value again without being asked.
-        const bool sameAsBefore = code && code == each.sameCode && code->generation() == each.sameGeneration;
-        const FLValue* same =
-            !sameAsBefore && code && code != each.variedCode ? code->sameResultForEveryRecord() : nullptr;
-        if (!sameAsBefore)
-            each.variedCode = same ? nullptr : code;
-        if (sameAsBefore || (same && code == each.sameCode && *same == each.sameResult)) {
-            each.sameGeneration = code->generation();
-            // A present value that the record holds in its block whole is written there as its bytes alone.
-            if (each.sameValue.isNull() || each.sameValue.size() > longestValueInRecord ||
-                !storeShortFormulaValue(*each.item, each.place, each.sameValue.get(), each.sameValue.size()))
-                RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.sameValue));
+        const FLValue* same = code && code != each.variedCode ? code->sameResultForEveryRecord() : nullptr;
+        each.variedCode = same ? nullptr : code;
+        if (same && code == each.sameCode && *same == each.sameResult) {
+            RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.sameValue));
             continue;
         }
         each.sameCode = nullptr;
@@ -467,7 +442,6 @@ Status DSDataSource::evaluatePreSelectionFormulas()
             continue;
         }
         each.evaluatedCode = nullptr;
-        const std::uint64_t askedGeneration = code ? code->generation() : 0;
         if (const Status status = each.formula->evaluate(m_window.get()); failed(status))
             return reportError(DataSourceError::preSelectionFormulas, status);
         each.evaluatedCode = code;
@@ -475,7 +449,6 @@ Status DSDataSource::evaluatePreSelectionFormulas()
             each.sameCode = code;
             each.sameResult = *same;
             each.sameValue = each.formula->resultBuffer();
-            each.sameGeneration = askedGeneration;
         }
         RETURN_IF_ERROR(storeFormulaValue(*each.item, each.place, each.formula->resultBuffer()));
     }
@@ -502,19 +475,8 @@ bool DSDataSource::storeFieldArithmetic(ReadingFormula& each, const FLCode& code
     const void* right = nullptr;
     if (!m_currentRecord->readFixedValue(arithmetic.leftField(), arithmetic.leftHint(code), left) ||
         !m_currentRecord->readFixedValue(arithmetic.rightField(), arithmetic.rightHint(code), right) ||
-        !arithmetic.run(*operation, left, right, m_fieldArithmeticResult, m_fieldArithmeticOperand))
-        return false;
-    // A number or an amount is its eight bytes, put in the formula's buffer and in the record's block from one word.
-    const FormulaType type = m_fieldArithmeticResult.type();
-    if (type == FormulaType::number || type == FormulaType::currency) {
-        const double scaled = m_fieldArithmeticResult.scaled();
-        each.formula->resultBuffer().set(scaled);
-        status = storeShortFormulaValue(*each.item, each.place, &scaled, sizeof scaled)
-                     ? Status::ok
-                     : storeFormulaValue(*each.item, each.place, each.formula->resultBuffer());
-        return true;
-    }
-    if (!m_fieldArithmeticResult.getFieldValue(each.formula->resultBuffer()))
+        !arithmetic.run(*operation, left, right, m_fieldArithmeticResult, m_fieldArithmeticOperand) ||
+        !m_fieldArithmeticResult.getFieldValue(each.formula->resultBuffer()))
         return false;
     status = storeFormulaValue(*each.item, each.place, each.formula->resultBuffer());
     return true;

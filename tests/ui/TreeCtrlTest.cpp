@@ -18,6 +18,8 @@ using test::DialogDriver;
 using test::DialogTemplate;
 
 constexpr int treeId = 301;
+/// Posted to the dialog by a test between the tree's notices, to see where they come among the thread's messages.
+constexpr UINT markMessage = WM_APP + 7;
 
 struct Heard
 {
@@ -60,6 +62,11 @@ protected:
                 result = 1;
             return true;
         }
+        if (message == markMessage) {
+            heard.push_back({message, L"(mark)"});
+            result = 0;
+            return true;
+        }
         return Dialog::handleMessage(message, wParam, lParam, result);
     }
 
@@ -93,6 +100,15 @@ struct TreeRun : testing::Test
         std::vector<std::wstring> items;
         for (const Heard& each : dialog.heard)
             if (each.message == code(message))
+                items.push_back(each.item);
+        return items;
+    }
+    /// The items of the selection notices heard and the marks, in the order heard.
+    std::vector<std::wstring> selectionsAndMarks() const
+    {
+        std::vector<std::wstring> items;
+        for (const Heard& each : dialog.heard)
+            if (each.message == code(TreeMessage::selChanged) || each.message == markMessage)
                 items.push_back(each.item);
         return items;
     }
@@ -210,6 +226,32 @@ TEST_F(TreeRun, TellsOfExpandingSelectingAndForbidsWhatTheParentRefuses)
     EXPECT_THAT(heardOf(TreeMessage::itemCollapsing), testing::ElementsAre(L"Tables"));
     EXPECT_THAT(heardOf(TreeMessage::selChanging), testing::ElementsAre(L"Views", L"Tables"));
     EXPECT_THAT(heardOf(TreeMessage::selChanged), testing::ElementsAre(L"Views", L"Tables"));
+}
+
+// A posted notice whose item is deleted before its turn never comes, whether the item goes alone, with its branch or
+// with everything, and whether or not the control gives its handle to a new item; the others come in their place
+// among the thread's messages.
+TEST_F(TreeRun, NoticesOfItemsDeletedBeforeTheirTurnNeverCome)
+{
+    driver.then([&](HWND window) {
+        fill();
+        CSTreeCtrl& tree = dialog.tree;
+        tree.selectItem(item(L"Lines"), true); // opens Tables and Orders on the way
+        tree.selectItem(item(L"Views"), true);
+        PostMessageW(window, markMessage, 0, 0);
+        tree.deleteItem(item(L"Tables"));
+        tree.selectItem(item(L"Queries"), true);
+    });
+    driver.then([&](HWND) {
+        CSTreeCtrl& tree = dialog.tree;
+        tree.selectItem(item(L"Views"), true);
+        tree.deleteAllItems();
+        fill();
+        tree.selectItem(item(L"Queries"), true);
+    });
+    run();
+    EXPECT_THAT(selectionsAndMarks(), testing::ElementsAre(L"Views", L"(mark)", L"Queries", L"Queries"));
+    EXPECT_THAT(heardOf(TreeMessage::itemExpanded), testing::IsEmpty());
 }
 
 TEST_F(TreeRun, KeepsOpenBranchesByPath)

@@ -114,7 +114,7 @@ BOOL VSetDatasourceLocationDialog::onInitDialog()
     registerLayout();
     m_currentTree.loadStateImages(setLocationStateImages, stateImageWidth, stateImageGrowth, transparentWhite);
     // The nodes go before the entries that they show.
-    clearCurrentTree();
+    m_currentTree.deleteAllItems();
     m_model.clear();
     if (const Status filled = m_model.fill(); failed(filled)) {
         // Both trees stay empty.
@@ -136,22 +136,9 @@ void VSetDatasourceLocationDialog::registerLayout()
         addControl(row.id, row.shares, true);
 }
 
-void VSetDatasourceLocationDialog::clearCurrentTree()
-{
-    m_currentTree.deleteAllItems();
-    // A tree's selection notices are posted: those of the current tree still queued name nodes that are gone now, and
-    // their entries go with the model; the replacement tree's are taken now, in their order.
-    const UINT notice = code(TreeMessage::selChanged);
-    MSG queued{};
-    while (PeekMessageW(&queued, handle(), notice, notice, PM_REMOVE)) {
-        if (static_cast<int>(queued.wParam) != setLocationCurrentTree)
-            onTreeSelChanged(static_cast<int>(queued.wParam), reinterpret_cast<HTREEITEM>(queued.lParam));
-    }
-}
-
 void VSetDatasourceLocationDialog::buildCurrentTree(std::ptrdiff_t tableIndex)
 {
-    clearCurrentTree();
+    m_currentTree.deleteAllItems();
     m_selection.clear();
     if (m_model.items().empty())
         return;
@@ -175,7 +162,7 @@ void VSetDatasourceLocationDialog::refreshCurrentTree()
     m_currentTree.saveExpandedState(expanded);
     const int selectedIndex = m_currentTree.getItemIndex(m_currentTree.getSelectedItem());
     // The nodes go before the entries that they show.
-    clearCurrentTree();
+    m_currentTree.deleteAllItems();
     m_model.clear();
     m_selection.clear();
     updateUpdateButton();
@@ -318,7 +305,7 @@ void VSetDatasourceLocationDialog::onUpdate()
     if (failed(m_lastStatus) || !m_changed)
         return;
     // The nodes go before the entries that they show.
-    clearCurrentTree();
+    m_currentTree.deleteAllItems();
     m_model.clear();
     m_selection.clear();
     updateUpdateButton();

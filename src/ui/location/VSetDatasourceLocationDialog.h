@@ -66,8 +66,6 @@ protected:
 
 private:
     void registerLayout();
-    /// Deletes the current tree's nodes, and drops its selection notices still queued, which name them.
-    void clearCurrentTree();
     void buildCurrentTree(std::ptrdiff_t tableIndex);
     void refreshCurrentTree();
     void updateUpdateButton();

@@ -20,6 +20,7 @@
 #include "tests/ui/location/TreeNodes.h"
 #include "ui/command-dialogs/CommandDialogIds.h"
 #include "ui/command-dialogs/VAddCommandDialog.h"
+#include "ui/controls/tree/TreeMessages.h"
 #include "ui/location/ConnectionTransfer.h"
 #include "ui/location/LocationChanges.h"
 #include "ui/explorer/HistoryEntry.h"
@@ -109,6 +110,43 @@ bool isMarked(HWND tree, HTREEITEM node)
 {
     return (TreeView_GetItemState(tree, node, TVIS_SELECTED) & TVIS_SELECTED) != 0;
 }
+
+/// Writes down the selection notices that the dialog hears from its current tree, by the text of the node each names
+/// as it is heard (empty for a node that no longer exists), from `watch` to the dialog's end.
+class SelectionNotices
+{
+public:
+    void watch(HWND dialog)
+    {
+        s_watching = this;
+        m_previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelectionNotices::procedure)));
+    }
+    ~SelectionNotices()
+    {
+        if (s_watching == this)
+            s_watching = nullptr;
+    }
+
+    std::vector<std::wstring> heard;
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        SelectionNotices& self = *s_watching;
+        if (message == code(TreeMessage::selChanged) && static_cast<int>(wParam) == setLocationCurrentTree)
+            self.heard.push_back(nodeText(currentTree(window), reinterpret_cast<HTREEITEM>(lParam)));
+        const WNDPROC previous = self.m_previous;
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+            s_watching = nullptr;
+        }
+        return CallWindowProcW(previous, window, message, wParam, lParam);
+    }
+
+    static inline SelectionNotices* s_watching = nullptr;
+    WNDPROC m_previous = nullptr;
+};
 
 using Path = std::vector<std::wstring>;
 
@@ -374,6 +412,37 @@ TEST_F(SetLocation, AnEditedFileLineMovesTheReportAndAReadOnlyLineIsNotEdited)
     EXPECT_FALSE(changed) << "property edits are not the Update's";
     EXPECT_TRUE(report.document->isModified());
     EXPECT_EQ(readColumn(database, amount), there.numbers("SELECT amount FROM orders ORDER BY amount"));
+}
+
+// A selection the tree announced is still on its way when the edit's rebuild deletes its node: the dialog hears only
+// the selections of the rebuilt tree (the table that the rebuild selects, then the line selected again by its place).
+TEST_F(SetLocation, ASelectionNoticeOfANodeThatTheRebuildDeletedIsNotHeard)
+{
+    ExplorerChoices choices;
+    SelectionNotices notices;
+    const std::wstring movedLine = std::wstring(QEPropertyName::dataFile) + L": " + there.path();
+    std::wstring selectedAfter;
+    DialogDriver driver;
+    driver.then([&](HWND dialog) {
+        notices.watch(dialog);
+        HWND tree = currentTree(dialog);
+        HTREEITEM file = findNode(tree, std::wstring(QEPropertyName::dataFile) + L": ");
+        ASSERT_TRUE(file);
+        TreeView_SelectItem(tree, file);
+        HWND edit = TreeView_EditLabel(tree, file);
+        ASSERT_TRUE(edit);
+        SetWindowTextW(edit, movedLine.c_str());
+        TreeView_EndEditLabelNow(tree, FALSE);
+    });
+    driver.then([&](HWND dialog) {
+        HWND tree = currentTree(dialog);
+        selectedAfter = nodeText(tree, TreeView_GetSelection(tree));
+        DialogDriver::click(dialog, IDOK);
+    });
+    bool changed = false;
+    ASSERT_OK(run(driver, changed)) << errorChainText();
+    EXPECT_EQ(selectedAfter, movedLine);
+    EXPECT_EQ(notices.heard, (std::vector<std::wstring>{L"items", movedLine}));
 }
 
 // One table replaced by a table of another file: the report reads that table, and after the rebuild its node is

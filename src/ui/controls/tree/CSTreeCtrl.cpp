@@ -514,7 +514,7 @@ LRESULT CSTreeCtrl::sendToParent(UINT message, HTREEITEM item) const
                         reinterpret_cast<LPARAM>(item));
 }
 
-void CSTreeCtrl::postIfOn(UINT message, HTREEITEM item) const
+void CSTreeCtrl::postIfOn(UINT message, HTREEITEM item)
 {
     if (m_notificationsOn)
         postToParent(message, item);
@@ -629,6 +629,11 @@ bool CSTreeCtrl::reflectedNotice(const NMHDR& header, LPARAM lParam, LRESULT& re
         letParentSee = result == 0;
         return true;
     }
+    case TVN_DELETEITEMW:
+        // Whichever way the item goes, a notice naming it that is still on its way must not reach the parent.
+        dropNoticesOf(tree.itemOld.hItem);
+        letParentSee = true;
+        return true;
     case TVN_BEGINDRAGW:
         onBeginDrag(tree.itemNew.hItem);
         if (m_multiSelect)

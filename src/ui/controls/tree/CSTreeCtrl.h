@@ -154,7 +154,7 @@ protected:
 private:
     std::optional<std::wstring> m_editedLabel;
     LRESULT sendToParent(UINT message, HTREEITEM item) const;
-    void postIfOn(UINT message, HTREEITEM item) const;
+    void postIfOn(UINT message, HTREEITEM item);
     bool itemExists(HTREEITEM item) const;
     bool reflectedNotice(const NMHDR& header, LPARAM lParam, LRESULT& result, bool& letParentSee);
     void takeParentFont();

@@ -8,6 +8,9 @@ namespace zentyr::ui {
 
 namespace {
 
+/// What the control posts to itself for each notice to its parent; wParam is the notice's serial.
+constexpr UINT noticeDueMessage = WM_APP + 0x3A1;
+
 bool keyDown(int key)
 {
     return (GetKeyState(key) & 0x8000) != 0;
@@ -109,10 +112,32 @@ void CTreeCtrlEx::DeleteItem(HTREEITEM item)
     TreeView_DeleteItem(handle(), item);
 }
 
-void CTreeCtrlEx::postToParent(UINT message, HTREEITEM item) const
+void CTreeCtrlEx::postToParent(UINT message, HTREEITEM item)
 {
-    PostMessageW(GetParent(handle()), message, static_cast<WPARAM>(GetDlgCtrlID(handle())),
-                 reinterpret_cast<LPARAM>(item));
+    const std::uint32_t serial = m_nextSerial++;
+    if (PostMessageW(handle(), noticeDueMessage, static_cast<WPARAM>(serial), 0))
+        m_posted.push_back({serial, message, item, false});
+}
+
+void CTreeCtrlEx::dropNoticesOf(HTREEITEM item)
+{
+    for (PostedNotice& notice : m_posted)
+        if (notice.item == item)
+            notice.dropped = true;
+}
+
+void CTreeCtrlEx::deliverNotice(std::uint32_t serial)
+{
+    // The control's own messages come in the order posted; any before this one were lost with nothing to deliver.
+    while (!m_posted.empty() && m_posted.front().serial != serial)
+        m_posted.pop_front();
+    if (m_posted.empty())
+        return;
+    const PostedNotice notice = m_posted.front();
+    m_posted.pop_front();
+    if (!notice.dropped)
+        SendMessageW(GetParent(handle()), notice.message, static_cast<WPARAM>(GetDlgCtrlID(handle())),
+                     reinterpret_cast<LPARAM>(notice.item));
 }
 
 HTREEITEM CTreeCtrlEx::itemAt(LPARAM position) const
@@ -274,6 +299,11 @@ bool CTreeCtrlEx::onKeyDown(WPARAM key, LRESULT& result)
 
 bool CTreeCtrlEx::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (message == noticeDueMessage) {
+        deliverNotice(static_cast<std::uint32_t>(wParam));
+        result = 0;
+        return true;
+    }
     if (!m_multiSelect)
         return false;
     switch (message) {

@@ -6,6 +6,10 @@
 // Every Ctrl- or Shift-click posts the selection-changed message (TreeMessages.h) to the parent whatever else is on.
 // Without multiple selection the control is the system's.
 //
+// A posted notice waits in the thread's queue as a message to the control itself, which hands it to the parent in its
+// turn, unless the item that it names has been deleted meanwhile (the parent would read a freed item, or one that the
+// system made later at the same address).
+//
 // It is the base of CSTreeCtrl; the items and what the tree tells its parent are there.
 #pragma once
 
@@ -14,6 +18,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace zentyr::ui {
@@ -51,8 +56,10 @@ protected:
     /// Right after a Ctrl- or Shift-click label editing is refused; asking clears the flag.
     bool refusesLabelEdit();
     void setDragStarted() { m_dragStarted = true; }
-    /// Posts a message to the parent, with the control's id.
-    void postToParent(UINT message, HTREEITEM item) const;
+    /// Posts a message to the parent, with the control's id; the parent gets it in its turn if the item still exists.
+    void postToParent(UINT message, HTREEITEM item);
+    /// The item is being deleted: the notices naming it that are still on their way are dropped.
+    void dropNoticesOf(HTREEITEM item);
 
     bool m_multiSelect = false;
 
@@ -63,6 +70,17 @@ private:
     HTREEITEM itemAt(LPARAM position) const;
     void clearMarksBut(HTREEITEM kept);
 
+    struct PostedNotice
+    {
+        std::uint32_t serial;
+        UINT message;
+        HTREEITEM item;
+        bool dropped;
+    };
+    void deliverNotice(std::uint32_t serial);
+
+    std::deque<PostedNotice> m_posted;
+    std::uint32_t m_nextSerial = 0;
     HTREEITEM m_anchor = nullptr;
     bool m_modifierClick = false;
     bool m_dragStarted = false;

@@ -1,5 +1,5 @@
 // What a tree control tells its parent window. wParam is the tree's control id, lParam the item (or 0). Sent messages
-// wait for the parent's answer; posted ones do not, so their item may be gone by the time the parent reads them.
+// wait for the parent's answer; posted ones do not, and one whose item is deleted before its turn never comes.
 #pragma once
 
 #include <windows.h>

@@ -163,8 +163,31 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
         if (known == &area)
             return plan;
     std::vector<RecordColumn> columns = columnsOf(area);
-    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area)})
-        .second;
+    AreaPlan plan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area), {}};
+    plan.sectionsShown.assign(area.sections ? area.sectionCount : 0, 0);
+    for (std::size_t index = 0; index < columns.size(); ++index)
+        for (std::uint16_t place = 0; area.sections && place < area.sectionCount; ++place)
+            if (columns[index].section && area.sections[place] == columns[index].section) {
+                plan.kinds.columns[index].sectionPlace = place;
+                break;
+            }
+    return m_areaPlans.emplace_back(&area, std::move(plan)).second;
+}
+
+bool SeparatedValuesJob::isShownAtRecord(const AreaPairRecord& area, const AreaPlan& plan)
+{
+    if (!isAreaFormatShown(area))
+        return false;
+    const RowQuestions questions = rowQuestions();
+    bool anyShown = area.sectionCount == 0;
+    std::uint8_t* const shownAt = plan.sectionsShown.data();
+    for (std::size_t index = 0; index < plan.sectionsShown.size(); ++index) {
+        const SectionRecord* section = area.sections[index];
+        const bool shown = section && questions.isSectionShown(*section);
+        shownAt[index] = shown ? 1 : 0;
+        anyShown = anyShown || shown;
+    }
+    return anyShown;
 }
 
 const std::vector<std::pair<const AreaPairRecord*, const SeparatedValuesJob::AreaPlan*>>&
@@ -390,18 +413,20 @@ struct SeparatedValuesJob::ByteRow
     void abandon() { job.cutOutput(start); }
 };
 
-ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds)
+ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds,
+                                          const std::uint8_t* sectionsShown)
 {
     if (m_rowsInBytes) {
         ByteRow row(*this, kinds.room);
-        return writeRowTo(columns, kinds, row);
+        return writeRowTo(columns, kinds, sectionsShown, row);
     }
     WideRow row(*this);
-    return writeRowTo(columns, kinds, row);
+    return writeRowTo(columns, kinds, sectionsShown, row);
 }
 
 template <class Row>
-ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds, Row& row)
+ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds,
+                                            const std::uint8_t* sectionsShown, Row& row)
 {
     std::wstring& value = m_value;
     const auto failed = [&row](ExportResult result) {
@@ -421,7 +446,10 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
         const ColumnKind& kind = kindAt[index];
         if (column.section != section) {
             section = column.section;
-            sectionShown = !section || questions.isSectionShown(*section);
+            if (sectionsShown && kind.sectionPlace != ColumnKind::noSectionPlace)
+                sectionShown = sectionsShown[kind.sectionPlace] != 0;
+            else
+                sectionShown = !section || questions.isSectionShown(*section);
         }
         if (index > 0)
             row.separator();
@@ -503,9 +531,9 @@ ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area, const 
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShown(area)) {
+        if (isShownAtRecord(area, plan)) {
             if (!plan.columns.empty())
-                result = writeRow(plan.columns, plan.kinds);
+                result = writeRow(plan.columns, plan.kinds, plan.sectionsShown.data());
             if (result == ExportResult::ok && plan.holdsGrids)
                 result = writeGrids(area);
         }
@@ -555,11 +583,12 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
         return entered;
     ExportResult result = ExportResult::ok;
     const AreaPlan& plan = planOf(area);
-    if (m_rowsOfSummaries)
-        if (!plan.columns.empty() && isAreaShown(area))
-            result = writeRow(plan.columns, plan.kinds);
+    const bool shown =
+        (m_rowsOfSummaries && !plan.columns.empty()) || plan.holdsGrids ? isShownAtRecord(area, plan) : false;
+    if (m_rowsOfSummaries && !plan.columns.empty() && shown)
+        result = writeRow(plan.columns, plan.kinds, plan.sectionsShown.data());
     // A cross-tab is written where the report shows it, whichever areas give the rows.
-    if (result == ExportResult::ok && plan.holdsGrids && isAreaShown(area))
+    if (result == ExportResult::ok && plan.holdsGrids && shown)
         result = writeGrids(area);
     leaveArea();
     return result;

@@ -393,6 +393,68 @@ TEST(SeparatedValuesRow, AWriteThatTheServerRefusesFailsTheRecordThatFilledItsPi
     }
 }
 
+/// A report of one details section of a whole number, a number and an amount.
+struct NumbersReport : DetailsRowReport<3>
+{
+    NumbersReport() : DetailsRowReport({ExportValueType::int32, ExportValueType::number, ExportValueType::currency}) {}
+};
+
+TEST(SeparatedValuesRow, WholeNumbersNumbersAndAmountsAreWrittenAsTheirPlainFormsWriteThem)
+{
+    // Whole numbers at their ends and across their counts of digits; numbers and amounts of whole hundredths and not,
+    // small, negative, zero of either sign, at and beyond the bound of the whole hundredths, and not finite.
+    const std::vector<std::int32_t> wholes = {0, 7, -7, 99, 100, -100, 12345, 999999999, INT32_MAX, INT32_MIN};
+    const std::vector<double> hundredths = {0.0,
+                                            -0.0,
+                                            1.0,
+                                            -5.0,
+                                            10.0,
+                                            12345.0,
+                                            -12345.0,
+                                            1234.5,
+                                            0.001,
+                                            -98.76,
+                                            1e14,
+                                            1e15,
+                                            1e15 - 1,
+                                            123456789012345678.0,
+                                            1e300,
+                                            -1e-300,
+                                            std::numeric_limits<double>::infinity(),
+                                            std::numeric_limits<double>::quiet_NaN()};
+    NumbersReport report;
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    const auto plainOf = [&report](std::size_t column, const void* value) {
+        std::string text(PlainValues::plainValueRoom, '#');
+        text.resize(static_cast<std::size_t>(PlainValues::plainValuePut(report.fields[column])(value, text.data()) -
+                                             text.data()));
+        return text;
+    };
+    std::string expected;
+    ExportRecordPosition position;
+    std::int32_t whole = 0;
+    double number = 0;
+    double amount = 0;
+    report.values[0] = &whole;
+    report.values[1] = &number;
+    report.values[2] = &amount;
+    for (std::size_t index = 0; index < wholes.size() * hundredths.size(); ++index) {
+        whole = wholes[index % wholes.size()];
+        number = hundredths[index % hundredths.size()];
+        amount = hundredths[(index / wholes.size()) % hundredths.size()];
+        expected += plainOf(0, &whole) + "," + plainOf(1, &number) + "," + plainOf(2, &amount) + "\r\n";
+        ++position.recordNumber;
+        ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+    }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file, expected);
+    // The plain forms themselves, of a few.
+    for (const char* const piece : {"\n2147483647,", "\n-2147483648,", ",12.345,", ",-0.05\r\n", ",-123.45,", ",0\r\n"})
+        EXPECT_NE(expected.find(piece), std::string::npos) << piece;
+}
+
 /// A report of two details sections of one whole number each, whose sections the server shows or suppresses at each
 /// record as the test says.
 struct TwoSectionsReport : OutputOnlyAnswers

@@ -1,6 +1,7 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
 #include "companions/export/common/OptionBlockText.h"
+#include "companions/export/common/PlainDigits.h"
 #include "companions/export/common/StrictUtf8.h"
 
 #include <algorithm>
@@ -231,7 +232,12 @@ SeparatedValuesJob::RowKinds SeparatedValuesJob::kindsOf(const std::vector<Recor
         kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
         if (kind.plain && field) {
             kind.put = plainValuePut(*field);
-            kind.dateMetAgain = static_cast<ExportValueType>(field->valueType) == ExportValueType::date;
+            const auto type = static_cast<ExportValueType>(field->valueType);
+            kind.dateMetAgain = type == ExportValueType::date;
+            kind.digits = type == ExportValueType::int32 ? ColumnKind::Digits::int32
+                          : type == ExportValueType::number || type == ExportValueType::currency
+                              ? ColumnKind::Digits::hundredths
+                              : ColumnKind::Digits::byPut;
         }
         kind.asText = kind.isText && !kind.formatted && !kind.pageCount;
         kinds.push_back(kind);
@@ -275,6 +281,7 @@ struct SeparatedValuesJob::WideRow
     {
         appendPlainValueText(field, value, job.m_row);
     }
+    void plain(const FieldRecord& field, const void* value, const ColumnKind& kind) { plain(field, value, kind.put); }
     void date(const FieldRecord& field, const void* value, PlainValuePut put) { plain(field, value, put); }
     void text(const wchar_t* value) { job.appendQuoted(value, true, job.m_row); }
     void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
@@ -333,6 +340,21 @@ struct SeparatedValuesJob::ByteRow
         at = std::copy(bytes.begin(), bytes.end(), at);
     }
     [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put) { at = put(value, at); }
+    /// The same, with the digits of a whole number or of hundredths written here.
+    [[gnu::always_inline]] void plain(const FieldRecord& field, const void* value, const ColumnKind& kind)
+    {
+        switch (kind.digits) {
+        case ColumnKind::Digits::int32: at = plainDigits::putInteger<std::int32_t>(value, at); return;
+        case ColumnKind::Digits::hundredths: {
+            double hundredths = 0;
+            std::memcpy(&hundredths, value, sizeof hundredths);
+            at = plainDigits::putNumber(hundredths, at);
+            return;
+        }
+        case ColumnKind::Digits::byPut: break;
+        }
+        plain(field, value, kind.put);
+    }
     [[gnu::always_inline]] void date(const FieldRecord&, const void* value, PlainValuePut put)
     {
         static_assert(plainValueRoom >= sizeof(DateText::bytes));
@@ -466,7 +488,7 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
                     if (kind.dateMetAgain)
                         row.date(*field, raw, kind.put);
                     else
-                        row.plain(*field, raw, kind.put);
+                        row.plain(*field, raw, kind);
                 }
             } else if (raw && field) {
                 row.text(static_cast<const wchar_t*>(raw));

@@ -69,6 +69,10 @@ private:
         /// Written as plainValueText writes it, which cannot call for quotes, by `put` in UTF-8.
         bool plain = false;
         PlainValuePut put = nullptr;
+        /// The plain values that the row writes itself, without a call: whole numbers of 32 bits, and numbers and
+        /// amounts; `put` writes the others.
+        enum class Digits : std::uint8_t { byPut, int32, hundredths };
+        Digits digits = Digits::byPut;
         /// A date written plain: found among the dates already written, by its day.
         bool dateMetAgain = false;
         /// A text written as it is, from where the server holds it.

@@ -175,7 +175,7 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
     return m_areaPlans.emplace_back(&area, std::move(plan)).second;
 }
 
-bool SeparatedValuesJob::isShownAtRecord(const AreaPairRecord& area, const AreaPlan& plan)
+[[gnu::always_inline]] inline bool SeparatedValuesJob::isShownAtRecord(const AreaPairRecord& area, const AreaPlan& plan)
 {
     if (!isAreaFormatShown(area))
         return false;
@@ -435,8 +435,9 @@ struct SeparatedValuesJob::ByteRow
     void abandon() { job.cutOutput(start); }
 };
 
-ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds,
-                                          const std::uint8_t* sectionsShown)
+[[gnu::always_inline]] inline ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
+                                                                        const RowKinds& kinds,
+                                                                        const std::uint8_t* sectionsShown)
 {
     if (m_rowsInBytes) {
         ByteRow row(*this, kinds.room);
@@ -546,7 +547,8 @@ ExportResult SeparatedValuesJob::writeGrids(const AreaPairRecord& area)
     return ExportResult::ok;
 }
 
-ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area, const AreaPlan& plan)
+[[gnu::always_inline]] inline ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area,
+                                                                            const AreaPlan& plan)
 {
     if (!plan.holdsSubreports) {
         // One row for the record, of the fields of every section of the area, then the lines of its cross-tabs.

@@ -22,7 +22,7 @@ namespace {
 /// it likes (`values`, in the fields' order), and the server's side of the job: the values handed out and each write
 /// kept.
 template <std::size_t count>
-struct DetailsRowReport : OutputOnlyAnswers
+struct DetailsRowReport : KeptOutputAnswers<DetailsRowReport<count>>
 {
     FieldRecord fields[count];
     FieldObjectRecord fieldObjects[count];
@@ -34,7 +34,6 @@ struct DetailsRowReport : OutputOnlyAnswers
     AreaPairRecord* areas[1] = {&details};
     ReportRecord report;
     const void* values[count] = {};
-    std::string file;
 
     explicit DetailsRowReport(const ExportValueType (&types)[count])
     {
@@ -60,15 +59,6 @@ struct DetailsRowReport : OutputOnlyAnswers
     {
         auto& self = *static_cast<DetailsRowReport*>(context);
         *value = self.values[field - self.fieldObjects];
-        return 0;
-    }
-    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
-    {
-        return 1;
-    }
-    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
-    {
-        static_cast<DetailsRowReport*>(context)->file.append(static_cast<const char*>(data), length);
         return 0;
     }
 };
@@ -457,7 +447,7 @@ TEST(SeparatedValuesRow, WholeNumbersNumbersAndAmountsAreWrittenAsTheirPlainForm
 
 /// A report of two details sections of one whole number each, whose sections the server shows or suppresses at each
 /// record as the test says.
-struct TwoSectionsReport : OutputOnlyAnswers
+struct TwoSectionsReport : KeptOutputAnswers<TwoSectionsReport>
 {
     FieldRecord fields[2];
     FieldObjectRecord fieldObjects[2];
@@ -471,7 +461,6 @@ struct TwoSectionsReport : OutputOnlyAnswers
     AreaPairRecord* areas[1] = {&details};
     ReportRecord report;
     std::int32_t values[2] = {};
-    std::string file;
 
     TwoSectionsReport()
     {
@@ -512,15 +501,6 @@ struct TwoSectionsReport : OutputOnlyAnswers
     {
         auto& self = *static_cast<TwoSectionsReport*>(context);
         *value = &self.values[field - self.fieldObjects];
-        return 0;
-    }
-    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
-    {
-        return 1;
-    }
-    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
-    {
-        static_cast<TwoSectionsReport*>(context)->file.append(static_cast<const char*>(data), length);
         return 0;
     }
 };

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace {
 /// it likes (`values`, in the fields' order), and the server's side of the job: the values handed out and each write
 /// kept.
 template <std::size_t count>
-struct DetailsRowReport : OutputOnlyAnswers
+struct DetailsRowReport : KeptOutputAnswers<DetailsRowReport<count>>
 {
     FieldRecord fields[count];
     FieldObjectRecord fieldObjects[count];
@@ -33,7 +34,6 @@ struct DetailsRowReport : OutputOnlyAnswers
     AreaPairRecord* areas[1] = {&details};
     ReportRecord report;
     const void* values[count] = {};
-    std::string file;
 
     explicit DetailsRowReport(const ExportValueType (&types)[count])
     {
@@ -59,15 +59,6 @@ struct DetailsRowReport : OutputOnlyAnswers
     {
         auto& self = *static_cast<DetailsRowReport*>(context);
         *value = self.values[field - self.fieldObjects];
-        return 0;
-    }
-    static std::int32_t __stdcall fieldText(void*, const FieldObjectRecord*, const ValueTextRecord**, std::int32_t*)
-    {
-        return 1;
-    }
-    static std::int32_t __stdcall write(void* context, std::uint16_t, const void* data, std::uint32_t length)
-    {
-        static_cast<DetailsRowReport*>(context)->file.append(static_cast<const char*>(data), length);
         return 0;
     }
 };
@@ -390,6 +381,158 @@ TEST(SeparatedValuesRow, AWriteThatTheServerRefusesFailsTheRecordThatFilledItsPi
         EXPECT_LT(report.file.size() / row.size(), written);
         EXPECT_EQ(report.file.find_first_not_of("v\r\n"), std::string::npos);
     }
+}
+
+/// A report of one details section of a whole number, a number and an amount.
+struct NumbersReport : DetailsRowReport<3>
+{
+    NumbersReport() : DetailsRowReport({ExportValueType::int32, ExportValueType::number, ExportValueType::currency}) {}
+};
+
+TEST(SeparatedValuesRow, WholeNumbersNumbersAndAmountsAreWrittenAsTheirPlainFormsWriteThem)
+{
+    // Whole numbers at their ends and across their counts of digits; numbers and amounts of whole hundredths and not,
+    // small, negative, zero of either sign, at and beyond the bound of the whole hundredths, and not finite.
+    const std::vector<std::int32_t> wholes = {0, 7, -7, 99, 100, -100, 12345, 999999999, INT32_MAX, INT32_MIN};
+    const std::vector<double> hundredths = {0.0,
+                                            -0.0,
+                                            1.0,
+                                            -5.0,
+                                            10.0,
+                                            12345.0,
+                                            -12345.0,
+                                            1234.5,
+                                            0.001,
+                                            -98.76,
+                                            1e14,
+                                            1e15,
+                                            1e15 - 1,
+                                            123456789012345678.0,
+                                            1e300,
+                                            -1e-300,
+                                            std::numeric_limits<double>::infinity(),
+                                            std::numeric_limits<double>::quiet_NaN()};
+    NumbersReport report;
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    const auto plainOf = [&report](std::size_t column, const void* value) {
+        std::string text(PlainValues::plainValueRoom, '#');
+        text.resize(static_cast<std::size_t>(PlainValues::plainValuePut(report.fields[column])(value, text.data()) -
+                                             text.data()));
+        return text;
+    };
+    std::string expected;
+    ExportRecordPosition position;
+    std::int32_t whole = 0;
+    double number = 0;
+    double amount = 0;
+    report.values[0] = &whole;
+    report.values[1] = &number;
+    report.values[2] = &amount;
+    for (std::size_t index = 0; index < wholes.size() * hundredths.size(); ++index) {
+        whole = wholes[index % wholes.size()];
+        number = hundredths[index % hundredths.size()];
+        amount = hundredths[(index / wholes.size()) % hundredths.size()];
+        expected += plainOf(0, &whole) + "," + plainOf(1, &number) + "," + plainOf(2, &amount) + "\r\n";
+        ++position.recordNumber;
+        ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+    }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file, expected);
+    // The plain forms themselves, of a few.
+    for (const char* const piece : {"\n2147483647,", "\n-2147483648,", ",12.345,", ",-0.05\r\n", ",-123.45,", ",0\r\n"})
+        EXPECT_NE(expected.find(piece), std::string::npos) << piece;
+}
+
+/// A report of two details sections of one whole number each, whose sections the server shows or suppresses at each
+/// record as the test says.
+struct TwoSectionsReport : KeptOutputAnswers<TwoSectionsReport>
+{
+    FieldRecord fields[2];
+    FieldObjectRecord fieldObjects[2];
+    ObjectRecord objects[2];
+    ObjectRecord* placed[2][1] = {};
+    SectionFormatRecord formats[2];
+    SectionFormatRecord evaluated[2];
+    SectionRecord sections[2];
+    SectionRecord* sectionsPlaced[2] = {&sections[0], &sections[1]};
+    AreaPairRecord details;
+    AreaPairRecord* areas[1] = {&details};
+    ReportRecord report;
+    std::int32_t values[2] = {};
+
+    TwoSectionsReport()
+    {
+        for (std::size_t index = 0; index < 2; ++index) {
+            fields[index].valueType = static_cast<std::uint16_t>(ExportValueType::int32);
+            fieldObjects[index].field = &fields[index];
+            objects[index].objectKind = static_cast<std::uint16_t>(ExportObjectKind::field);
+            objects[index].kindRecord = &fieldObjects[index];
+            placed[index][0] = &objects[index];
+            formats[index].visible = 1;
+            // Suppressed by a formula, as the server evaluates it at each record.
+            formats[index].formulas[0] = L"{sales.qty} > 5";
+            sections[index].sectionFormat = &formats[index];
+            sections[index].objectCount = 1;
+            sections[index].objects = placed[index];
+        }
+        details.bandKind = static_cast<std::uint16_t>(ExportBandKind::details);
+        details.sectionCount = 2;
+        details.sections = sectionsPlaced;
+        report.areaPairCount = 1;
+        report.areaPairs = areas;
+    }
+    ExportEngineCallbacks callbacks()
+    {
+        ExportEngineCallbacks table = callbacksOf(*this);
+        table.getSectionFormatRecord = &sectionFormat;
+        return table;
+    }
+    static std::int32_t __stdcall sectionFormat(void* context, const SectionFormatRecord* format,
+                                                const SectionFormatRecord** answer)
+    {
+        auto& self = *static_cast<TwoSectionsReport*>(context);
+        *answer = &self.evaluated[format - self.formats];
+        return 0;
+    }
+    static std::int32_t __stdcall fieldValue(void* context, const FieldObjectRecord* field, const void** value,
+                                             std::int32_t*)
+    {
+        auto& self = *static_cast<TwoSectionsReport*>(context);
+        *value = &self.values[field - self.fieldObjects];
+        return 0;
+    }
+};
+
+TEST(SeparatedValuesRow, ASectionSuppressedAtARecordLeavesItsOwnColumnsEmptyAndARecordOfNoShownSectionGivesNoRow)
+{
+    struct Case
+    {
+        bool first;
+        bool second;
+        const char* row;
+    };
+    const Case cases[] = {{true, true, "1,-1\r\n"}, {true, false, "2,\r\n"},  {false, true, ",-3\r\n"},
+                          {false, false, ""},       {true, true, "5,-5\r\n"}, {false, true, ",-6\r\n"}};
+    TwoSectionsReport report;
+    SeparatedValuesJob job(SeparatedValuesFormat::commaSeparated, nullptr, &report.report);
+    const ExportEngineCallbacks callbacks = report.callbacks();
+    ASSERT_EQ(job.start(callbacks), ExportResult::ok);
+    std::string expected;
+    ExportRecordPosition position;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& each : cases) {
+            ++position.recordNumber;
+            report.values[0] = static_cast<std::int32_t>(position.recordNumber - 6 * round);
+            report.values[1] = -report.values[0];
+            report.evaluated[0].visible = each.first ? 1 : 0;
+            report.evaluated[1].visible = each.second ? 1 : 0;
+            expected += each.row;
+            ASSERT_EQ(job.processRecord(position), ExportResult::ok);
+        }
+    ASSERT_EQ(job.end(), ExportResult::ok);
+    EXPECT_EQ(report.file, expected);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "companions/export/sepv/SeparatedValuesJob.h"
 
 #include "companions/export/common/OptionBlockText.h"
+#include "companions/export/common/PlainDigits.h"
 #include "companions/export/common/StrictUtf8.h"
 
 #include <algorithm>
@@ -163,8 +164,31 @@ const SeparatedValuesJob::AreaPlan& SeparatedValuesJob::planOf(const AreaPairRec
         if (known == &area)
             return plan;
     std::vector<RecordColumn> columns = columnsOf(area);
-    return m_areaPlans.emplace_back(&area, AreaPlan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area)})
-        .second;
+    AreaPlan plan{columns, kindsOf(columns), holdsSubreports(area), holdsGrids(area), {}};
+    plan.sectionsShown.assign(area.sections ? area.sectionCount : 0, 0);
+    for (std::size_t index = 0; index < columns.size(); ++index)
+        for (std::uint16_t place = 0; area.sections && place < area.sectionCount; ++place)
+            if (columns[index].section && area.sections[place] == columns[index].section) {
+                plan.kinds.columns[index].sectionPlace = place;
+                break;
+            }
+    return m_areaPlans.emplace_back(&area, std::move(plan)).second;
+}
+
+[[gnu::always_inline]] inline bool SeparatedValuesJob::isShownAtRecord(const AreaPairRecord& area, const AreaPlan& plan)
+{
+    if (!isAreaFormatShown(area))
+        return false;
+    const RowQuestions questions = rowQuestions();
+    bool anyShown = area.sectionCount == 0;
+    std::uint8_t* const shownAt = plan.sectionsShown.data();
+    for (std::size_t index = 0; index < plan.sectionsShown.size(); ++index) {
+        const SectionRecord* section = area.sections[index];
+        const bool shown = section && questions.isSectionShown(*section);
+        shownAt[index] = shown ? 1 : 0;
+        anyShown = anyShown || shown;
+    }
+    return anyShown;
 }
 
 const std::vector<std::pair<const AreaPairRecord*, const SeparatedValuesJob::AreaPlan*>>&
@@ -208,7 +232,12 @@ SeparatedValuesJob::RowKinds SeparatedValuesJob::kindsOf(const std::vector<Recor
         kind.plain = !kind.isText && !kind.formatted && !kind.pageCount && m_plainValuesNeedNoQuotes;
         if (kind.plain && field) {
             kind.put = plainValuePut(*field);
-            kind.dateMetAgain = static_cast<ExportValueType>(field->valueType) == ExportValueType::date;
+            const auto type = static_cast<ExportValueType>(field->valueType);
+            kind.dateMetAgain = type == ExportValueType::date;
+            kind.digits = type == ExportValueType::int32 ? ColumnKind::Digits::int32
+                          : type == ExportValueType::number || type == ExportValueType::currency
+                              ? ColumnKind::Digits::hundredths
+                              : ColumnKind::Digits::byPut;
         }
         kind.asText = kind.isText && !kind.formatted && !kind.pageCount;
         kinds.push_back(kind);
@@ -252,6 +281,7 @@ struct SeparatedValuesJob::WideRow
     {
         appendPlainValueText(field, value, job.m_row);
     }
+    void plain(const FieldRecord& field, const void* value, const ColumnKind& kind) { plain(field, value, kind.put); }
     void date(const FieldRecord& field, const void* value, PlainValuePut put) { plain(field, value, put); }
     void text(const wchar_t* value) { job.appendQuoted(value, true, job.m_row); }
     void quoted(std::wstring_view value, bool isString) { job.appendQuoted(value, isString, job.m_row); }
@@ -310,6 +340,21 @@ struct SeparatedValuesJob::ByteRow
         at = std::copy(bytes.begin(), bytes.end(), at);
     }
     [[gnu::always_inline]] void plain(const FieldRecord&, const void* value, PlainValuePut put) { at = put(value, at); }
+    /// The same, with the digits of a whole number or of hundredths written here.
+    [[gnu::always_inline]] void plain(const FieldRecord& field, const void* value, const ColumnKind& kind)
+    {
+        switch (kind.digits) {
+        case ColumnKind::Digits::int32: at = plainDigits::putInteger<std::int32_t>(value, at); return;
+        case ColumnKind::Digits::hundredths: {
+            double hundredths = 0;
+            std::memcpy(&hundredths, value, sizeof hundredths);
+            at = plainDigits::putNumber(hundredths, at);
+            return;
+        }
+        case ColumnKind::Digits::byPut: break;
+        }
+        plain(field, value, kind.put);
+    }
     [[gnu::always_inline]] void date(const FieldRecord&, const void* value, PlainValuePut put)
     {
         static_assert(plainValueRoom >= sizeof(DateText::bytes));
@@ -390,18 +435,21 @@ struct SeparatedValuesJob::ByteRow
     void abandon() { job.cutOutput(start); }
 };
 
-ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds)
+[[gnu::always_inline]] inline ExportResult SeparatedValuesJob::writeRow(const std::vector<RecordColumn>& columns,
+                                                                        const RowKinds& kinds,
+                                                                        const std::uint8_t* sectionsShown)
 {
     if (m_rowsInBytes) {
         ByteRow row(*this, kinds.room);
-        return writeRowTo(columns, kinds, row);
+        return writeRowTo(columns, kinds, sectionsShown, row);
     }
     WideRow row(*this);
-    return writeRowTo(columns, kinds, row);
+    return writeRowTo(columns, kinds, sectionsShown, row);
 }
 
 template <class Row>
-ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds, Row& row)
+ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds,
+                                            const std::uint8_t* sectionsShown, Row& row)
 {
     std::wstring& value = m_value;
     const auto failed = [&row](ExportResult result) {
@@ -421,7 +469,10 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
         const ColumnKind& kind = kindAt[index];
         if (column.section != section) {
             section = column.section;
-            sectionShown = !section || questions.isSectionShown(*section);
+            if (sectionsShown && kind.sectionPlace != ColumnKind::noSectionPlace)
+                sectionShown = sectionsShown[kind.sectionPlace] != 0;
+            else
+                sectionShown = !section || questions.isSectionShown(*section);
         }
         if (index > 0)
             row.separator();
@@ -438,7 +489,7 @@ ExportResult SeparatedValuesJob::writeRowTo(const std::vector<RecordColumn>& col
                     if (kind.dateMetAgain)
                         row.date(*field, raw, kind.put);
                     else
-                        row.plain(*field, raw, kind.put);
+                        row.plain(*field, raw, kind);
                 }
             } else if (raw && field) {
                 row.text(static_cast<const wchar_t*>(raw));
@@ -496,16 +547,17 @@ ExportResult SeparatedValuesJob::writeGrids(const AreaPairRecord& area)
     return ExportResult::ok;
 }
 
-ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area, const AreaPlan& plan)
+[[gnu::always_inline]] inline ExportResult SeparatedValuesJob::writeDetails(const AreaPairRecord& area,
+                                                                            const AreaPlan& plan)
 {
     if (!plan.holdsSubreports) {
         // One row for the record, of the fields of every section of the area, then the lines of its cross-tabs.
         if (const ExportResult entered = enterArea(area); entered != ExportResult::ok)
             return entered;
         ExportResult result = ExportResult::ok;
-        if (isAreaShown(area)) {
+        if (isShownAtRecord(area, plan)) {
             if (!plan.columns.empty())
-                result = writeRow(plan.columns, plan.kinds);
+                result = writeRow(plan.columns, plan.kinds, plan.sectionsShown.data());
             if (result == ExportResult::ok && plan.holdsGrids)
                 result = writeGrids(area);
         }
@@ -555,11 +607,12 @@ ExportResult SeparatedValuesJob::writeSummaries(const AreaPairRecord& area)
         return entered;
     ExportResult result = ExportResult::ok;
     const AreaPlan& plan = planOf(area);
-    if (m_rowsOfSummaries)
-        if (!plan.columns.empty() && isAreaShown(area))
-            result = writeRow(plan.columns, plan.kinds);
+    const bool shown =
+        (m_rowsOfSummaries && !plan.columns.empty()) || plan.holdsGrids ? isShownAtRecord(area, plan) : false;
+    if (m_rowsOfSummaries && !plan.columns.empty() && shown)
+        result = writeRow(plan.columns, plan.kinds, plan.sectionsShown.data());
     // A cross-tab is written where the report shows it, whichever areas give the rows.
-    if (result == ExportResult::ok && plan.holdsGrids && isAreaShown(area))
+    if (result == ExportResult::ok && plan.holdsGrids && shown)
         result = writeGrids(area);
     leaveArea();
     return result;

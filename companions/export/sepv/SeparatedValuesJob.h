@@ -69,10 +69,18 @@ private:
         /// Written as plainValueText writes it, which cannot call for quotes, by `put` in UTF-8.
         bool plain = false;
         PlainValuePut put = nullptr;
+        /// The plain values that the row writes itself, without a call: whole numbers of 32 bits, and numbers and
+        /// amounts; `put` writes the others.
+        enum class Digits : std::uint8_t { byPut, int32, hundredths };
+        Digits digits = Digits::byPut;
         /// A date written plain: found among the dates already written, by its day.
         bool dateMetAgain = false;
         /// A text written as it is, from where the server holds it.
         bool asText = false;
+        /// The place of the column's section among its area's sections, whose answers the area's entry found; none
+        /// where the row asks for itself.
+        static constexpr std::uint16_t noSectionPlace = UINT16_MAX;
+        std::uint16_t sectionPlace = noSectionPlace;
     };
     /// The kinds of a row's columns, and the room that its pieces written without a look at the room left need
     /// together: its separators, plain values, short texts and its line's end.
@@ -82,12 +90,16 @@ private:
         std::size_t room = 0;
     };
     RowKinds kindsOf(const std::vector<RecordColumn>& columns);
-    ExportResult writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds);
+    /// `sectionsShown`, when given, holds whether each section of the columns' area shows at this record, by the
+    /// columns' section places; else the row asks.
+    ExportResult writeRow(const std::vector<RecordColumn>& columns, const RowKinds& kinds,
+                          const std::uint8_t* sectionsShown = nullptr);
     /// A row put together as UTF-16 and then written, or put straight into the output as UTF-8.
     struct WideRow;
     struct ByteRow;
     template <class Row>
-    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds, Row& row);
+    ExportResult writeRowTo(const std::vector<RecordColumn>& columns, const RowKinds& kinds,
+                            const std::uint8_t* sectionsShown, Row& row);
     /// Whether a field of a row calls for quotes.
     bool needsQuotes(std::wstring_view value, bool isString) const;
     /// What appendQuoted appends, in UTF-8 at `out`, which has room for quotedRoom of its length; gives the end.
@@ -105,8 +117,14 @@ private:
         RowKinds kinds;
         bool holdsSubreports = false;
         bool holdsGrids = false;
+        /// Whether each of the area's sections shows at the current record, as isShownAtRecord last found: the
+        /// answers of a record, beside what stays the same all through the job.
+        mutable std::vector<std::uint8_t> sectionsShown;
     };
     const AreaPlan& planOf(const AreaPairRecord& area);
+    /// Whether an entered area shows at the current record, as isAreaShown says; keeps each section's answer in the
+    /// plan, for the area's row, so that each is asked once a record.
+    bool isShownAtRecord(const AreaPairRecord& area, const AreaPlan& plan);
     /// The details areas in the report's order, each with its plan, found at the first record that asks.
     const std::vector<std::pair<const AreaPairRecord*, const AreaPlan*>>& detailPlans()
     {

@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace zentyr::test {
@@ -37,6 +39,21 @@ struct ItemsReport
     }
 
     SqliteFixture data{itemsSql};
+    TestReport report;
+};
+
+/// A report of the SQLite table `items` that `sql` makes, whose details hold `fields`, each column placed in its
+/// rectangle, in that order.
+struct SideBySideReport
+{
+    SideBySideReport(const char* sql, std::initializer_list<std::pair<const wchar_t*, TwipsRect>> fields) : data(sql)
+    {
+        addSqliteTable(report.definition(), data, L"items");
+        for (const auto& [column, rect] : fields)
+            report.placeField(report.detail(), report.column(column), rect);
+    }
+
+    SqliteFixture data;
     TestReport report;
 };
 
@@ -757,14 +774,11 @@ TEST(ExportEngine, TheAnswersKeptFromOneEntryOfTheSectionsToTheNextAreTheRecords
 // is the new record's, never an answer kept when the section was entered at the record before.
 TEST(ExportEngine, AValueAskedAtARecordBeforeItsSectionIsEnteredIsThatRecordsOwn)
 {
-    SqliteFixture data("CREATE TABLE items(a INTEGER, b INTEGER);"
-                       "INSERT INTO items VALUES (1, 10), (2, 20), (3, 30), (4, 40), (5, 50), (6, 60);");
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
-    report.placeField(report.detail(), report.column(L"items.a"), {0, 0, 800, 220});
-    report.placeField(report.detail(), report.column(L"items.b"), {900, 0, 800, 220});
+    SideBySideReport items("CREATE TABLE items(a INTEGER, b INTEGER);"
+                           "INSERT INTO items VALUES (1, 10), (2, 20), (3, 30), (4, 40), (5, 50), (6, 60);",
+                           {{L"items.a", {0, 0, 800, 220}}, {L"items.b", {900, 0, 800, 220}}});
     RecordExport run;
-    ASSERT_OK(run.run(*report.document, L"ztlookfirst", 0)) << errorChainText();
+    ASSERT_OK(run.run(*items.report.document, L"ztlookfirst", 0)) << errorChainText();
     EXPECT_EQ(run.output, "1|10\n2|20\n3|30\n4|40\n5|50\n6|60\n");
 }
 
@@ -806,15 +820,12 @@ TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
 
 TEST(ExportEngine, AnEarlyModuleReadsTheDetailsAsLinesOfItems)
 {
-    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT);"
-                       "INSERT INTO items VALUES (1, 'first'), (2, 'second');");
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
     // Two objects side by side make one line; the second is placed first, but the line keeps the section's order.
-    report.placeField(report.detail(), report.column(L"items.name"), {1500, 0, 3000, 220});
-    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1000, 220});
+    SideBySideReport items("CREATE TABLE items(id INTEGER, name TEXT);"
+                           "INSERT INTO items VALUES (1, 'first'), (2, 'second');",
+                           {{L"items.name", {1500, 0, 3000, 220}}, {L"items.id", {0, 0, 1000, 220}}});
     RecordExport run;
-    ASSERT_OK(run.run(*report.document, L"ztbands", 0)) << errorChainText();
+    ASSERT_OK(run.run(*items.report.document, L"ztbands", 0)) << errorChainText();
     EXPECT_EQ(run.context.interfaceVersion, 0x0452);
     // The records are packed: their fields are copied out before they are compared.
     const AreaPairRecord* const* areaPairs = run.report->areaPairs;

@@ -2,6 +2,7 @@
 // each line's items as the engine formats them, apart by "|", one row a line, apart by a line feed. File 1 holds each
 // record call's position: the levels that begin, the levels that end and the last-record flag.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <string>
 
@@ -73,22 +74,10 @@ private:
 };
 
 const ExportFormatEntry bands = {.size = 14, .displayName = L"Bands", .index = 0};
-const void* const formatEntries[] = {&bands};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<BandsJob>(static_cast<const ReportRecord*>(report));
-}
 
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0452, formats, &createJob};
-    return description;
+    return oneFormatModule<BandsJob, FormatInterfaceVersion::v0452, bands>();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the value of its second field; it makes no other call. Both fields must be numbers. File 0 holds a row a record, the
 // two values as whole numbers apart by "|", apart by a line feed.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <cstring>
 #include <string>
@@ -102,22 +103,10 @@ private:
 
 const ExportFormatEntry lookFirst = {
     .displayName = L"Look first", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-const void* const formatEntries[] = {&lookFirst};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<LookFirstJob>(static_cast<const ReportRecord*>(report));
-}
 
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
-    return description;
+    return oneFormatModule<LookFirstJob, FormatInterfaceVersion::v0806, lookFirst>();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // on-demand subreport is asked for as well and then gives its caption, led by "~ ". File 0 holds the rows, one a line,
 // apart by a line feed.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <string>
 
@@ -17,7 +18,9 @@ class NestedJob final : public OneFileJob
 {
 public:
     /// A subreport's job writes its rows into those of the job that exports it.
-    NestedJob(const ReportRecord* report, NestedJob* parent) : OneFileJob(L"txt"), m_report(report), m_parent(parent) {}
+    explicit NestedJob(const ReportRecord* report, NestedJob* parent = nullptr)
+        : OneFileJob(L"txt"), m_report(report), m_parent(parent)
+    {}
 
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
@@ -131,22 +134,10 @@ private:
 
 const ExportFormatEntry nested = {
     .displayName = L"Nested rows", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-const void* const formatEntries[] = {&nested};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<NestedJob>(static_cast<const ReportRecord*>(report), nullptr);
-}
 
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
-    return description;
+    return oneFormatModule<NestedJob, FormatInterfaceVersion::v0806, nested>();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // one a line, apart by a line feed: the report's, then each area's, each section's and each object's, in the report's
 // order, and "-" for an element without a tag.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <string>
 
@@ -56,22 +57,10 @@ private:
 
 const ExportFormatEntry tags = {
     .displayName = L"XML tags", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-const void* const formatEntries[] = {&tags};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<XmlTagsJob>(static_cast<const ReportRecord*>(report));
-}
 
 const FormatModuleDescription& module()
 {
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0800, formats, &createJob};
-    return description;
+    return oneFormatModule<XmlTagsJob, FormatInterfaceVersion::v0800, tags>();
 }
 
 } // namespace

@@ -2,14 +2,8 @@
 // of formats and a job maker that starts a `Job` on the server's report record, so that the module's Dll file says
 // only what is its own:
 //
-//     const ExportFormatEntry tags = {.displayName = L"XML tags", .index = 0, .kind = ...};
-//
-//     const FormatModuleDescription& module()
-//     {
-//         return oneFormatModule<XmlTagsJob, FormatInterfaceVersion::v0800, tags>();
-//     }
-//
-//     ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+//     const ExportFormatEntry tags = recordsFlatFormat(L"XML tags");
+//     ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<XmlTagsJob, FormatInterfaceVersion::v0800, tags>))
 #pragma once
 
 #include "companions/export/common/FormatModule.h"
@@ -33,6 +27,12 @@ std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, co
 }
 
 } // namespace oneFormat
+
+/// The entry of a format, at index 0, whose job walks the records as flat rows.
+constexpr ExportFormatEntry recordsFlatFormat(const wchar_t* displayName)
+{
+    return {.displayName = displayName, .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
+}
 
 template <class Job, FormatInterfaceVersion version, const ExportFormatEntry& entry>
 const FormatModuleDescription& oneFormatModule()

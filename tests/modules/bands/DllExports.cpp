@@ -75,11 +75,6 @@ private:
 
 const ExportFormatEntry bands = {.size = 14, .displayName = L"Bands", .index = 0};
 
-const FormatModuleDescription& module()
-{
-    return oneFormatModule<BandsJob, FormatInterfaceVersion::v0452, bands>();
-}
-
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<BandsJob, FormatInterfaceVersion::v0452, bands>))

@@ -101,14 +101,8 @@ private:
     std::string m_rows;
 };
 
-const ExportFormatEntry lookFirst = {
-    .displayName = L"Look first", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-
-const FormatModuleDescription& module()
-{
-    return oneFormatModule<LookFirstJob, FormatInterfaceVersion::v0806, lookFirst>();
-}
+const ExportFormatEntry lookFirst = recordsFlatFormat(L"Look first");
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<LookFirstJob, FormatInterfaceVersion::v0806, lookFirst>))

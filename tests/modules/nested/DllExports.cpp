@@ -132,14 +132,8 @@ private:
     std::wstring m_rows;
 };
 
-const ExportFormatEntry nested = {
-    .displayName = L"Nested rows", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-
-const FormatModuleDescription& module()
-{
-    return oneFormatModule<NestedJob, FormatInterfaceVersion::v0806, nested>();
-}
+const ExportFormatEntry nested = recordsFlatFormat(L"Nested rows");
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<NestedJob, FormatInterfaceVersion::v0806, nested>))

@@ -55,14 +55,8 @@ private:
     std::wstring m_output;
 };
 
-const ExportFormatEntry tags = {
-    .displayName = L"XML tags", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-
-const FormatModuleDescription& module()
-{
-    return oneFormatModule<XmlTagsJob, FormatInterfaceVersion::v0800, tags>();
-}
+const ExportFormatEntry tags = recordsFlatFormat(L"XML tags");
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<XmlTagsJob, FormatInterfaceVersion::v0800, tags>))

@@ -11,23 +11,16 @@ namespace zentyr::test {
 
 /// Logs off every connection of the shared engine when it goes. Declared after a test's SQLite fixtures, it closes
 /// their files before their folders are removed.
-class LogOffWhenDone
+struct LogOffWhenDone
 {
-public:
-    LogOffWhenDone() = default;
-    LogOffWhenDone(const LogOffWhenDone&) = delete;
-    LogOffWhenDone& operator=(const LogOffWhenDone&) = delete;
-
     ~LogOffWhenDone()
     {
         ComPtr<IQueryEngine> engine;
         if (failed(QueryEngineHolder::getInstance().getQueryEngine(engine)))
             return;
-        for (std::size_t index = 0; index < engine->connectionCount(); ++index) {
-            if (const QEPropertyBagRef connection(engine->connectionAt(index));
-                connection && !connection.isDisconnected())
-                ignoreStatus(connection.logOff(false));
-        }
+        for (std::size_t index = 0; index < engine->connectionCount(); ++index)
+            if (const QEPropertyBagRef each(engine->connectionAt(index)); each && !each.isDisconnected())
+                ignoreStatus(each.logOff(false));
     }
 };
 

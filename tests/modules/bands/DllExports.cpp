@@ -18,20 +18,16 @@ public:
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
         m_callbacks = &callbacks;
-        std::uint32_t granted = 0;
-        return callbacks.openOutput(callbacks.context, 0, 0, &granted) == 0 &&
-                       callbacks.openOutput(callbacks.context, 1, 0, &granted) == 0
-                   ? ExportResult::ok
-                   : fail(L"No output file.");
+        const ExportResult opened = openFile(callbacks, 0);
+        return opened == ExportResult::ok ? openFile(callbacks, 1) : opened;
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
         m_positions += std::to_string(position.levelsBeginning) + "," + std::to_string(position.levelsEnding) + "," +
                        std::to_string(position.lastRecord) + "\n";
-        ExportPositionRecord where;
-        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == 0 && !where.lastRecord)
-            return ExportResult::ok; // a report without records
+        if (isCallWithoutRecords(*m_callbacks, position))
+            return ExportResult::ok;
         for (std::uint16_t index = 0; m_report->bands && index < m_report->bandCount; ++index) {
             const BandRecord* band = m_report->bands[index];
             if (!band || band->bandKind != static_cast<std::uint16_t>(ExportBandKind::details))

@@ -31,17 +31,13 @@ public:
         if (!m_section || m_section->objectCount < 2 || !m_section->objects[0]->kindRecord ||
             !m_section->objects[1]->kindRecord)
             return fail(L"The details have no two fields.");
-        std::uint32_t granted = 0;
-        if (callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
-            return fail(L"No output file.");
-        return ExportResult::ok;
+        return openFile(callbacks);
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
-        ExportPositionRecord where;
-        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == ok && !where.lastRecord)
-            return ExportResult::ok; // a report without records
+        if (isCallWithoutRecords(*m_callbacks, position))
+            return ExportResult::ok;
         std::string row;
         if (const ExportResult read = readValue(0, row); read != ExportResult::ok)
             return read;

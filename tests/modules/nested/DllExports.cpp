@@ -30,17 +30,13 @@ public:
         if (!callbacks.beginSection || !callbacks.endSection || !callbacks.getFieldText || !callbacks.exportSubreport ||
             !callbacks.getSubreportCaption)
             return fail(L"The server's callbacks are not all there.");
-        std::uint32_t granted = 0;
-        if (!m_parent && callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
-            return fail(L"No output file.");
-        return ExportResult::ok;
+        return m_parent ? ExportResult::ok : openFile(callbacks);
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
-        ExportPositionRecord where;
-        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == ok && !where.lastRecord)
-            return ExportResult::ok; // a report without records
+        if (isCallWithoutRecords(*m_callbacks, position))
+            return ExportResult::ok;
         for (std::uint16_t index = 0; m_report->areaPairs && index < m_report->areaPairCount; ++index) {
             const AreaPairRecord* area = m_report->areaPairs[index];
             if (!area || area->bandKind != static_cast<std::uint16_t>(ExportBandKind::details))

@@ -11,8 +11,6 @@ namespace {
 
 using namespace zentyr;
 
-constexpr std::int32_t ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
-
 class XmlTagsJob final : public OneFileJob
 {
 public:
@@ -21,9 +19,8 @@ public:
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
         m_callbacks = &callbacks;
-        std::uint32_t granted = 0;
-        if (callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
-            return fail(L"No output file.");
+        if (const ExportResult opened = openFile(callbacks); opened != ExportResult::ok)
+            return opened;
         add(m_report->xmlTag);
         for (std::uint16_t index = 0; m_report->areaPairs && index < m_report->areaPairCount; ++index) {
             const AreaPairRecord& area = *m_report->areaPairs[index];

@@ -6,6 +6,7 @@
 #include "database/query/FieldValueQuery.h"
 #include "parameters/DSPromptingVarValue.h"
 #include "parameters/ParameterValuesPrompt.h"
+#include "tests/database/LogOffWhenDone.h"
 #include "tests/harness/HostRecordset.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -47,6 +48,7 @@ protected:
     SqliteFixture data{R"(
         CREATE TABLE people(id INTEGER, nick VARCHAR(10));
         INSERT INTO people VALUES (1, 'Cy'), (2, 'Di'), (3, 'Ed'))"};
+    const LogOffWhenDone logOff;
     ScriptedUser user;
     TestReport report;
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();

@@ -3,6 +3,7 @@
 #include "database/connections/LogonSettings.h"
 #include "database/engine/EngineErrors.h"
 #include "support/tracing/CSTraceLog.h"
+#include "tests/database/LogOffWhenDone.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ScriptedUser.h"
 #include "tests/harness/SqliteTables.h"
@@ -94,6 +95,7 @@ TEST(Connections, AnOpenConnectionIsNotOpenedAgainUnlessForced)
 {
     ScriptedUser user;
     SqliteFixture data("CREATE TABLE t(n INTEGER)");
+    const LogOffWhenDone logOff; // a host's open connection stays open until it is logged off
     const QEPropertyBagRef connection = makeConnection(QEDriver::sqlite, dataFileText(data.path()));
     ASSERT_OK(connection.openConnection());
     EXPECT_OK(connection.openConnection({.promptMode = LogonPromptMode::atOnce}));
@@ -269,6 +271,7 @@ class ReportConnections : public testing::Test
 {
 protected:
     SqliteFixture data{"CREATE TABLE a(n INTEGER); CREATE TABLE b(n INTEGER); CREATE TABLE c(n INTEGER)"};
+    const LogOffWhenDone logOff;
     TestReport report;
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
     QEObjectRef a = addSqliteTable(report.definition(), data, L"a");

@@ -3,6 +3,7 @@
 #include "database/environment/DataEnvironmentFileReader.h"
 #include "database/environment/DataEnvironmentTables.h"
 #include "tests/database/ColumnNumbers.h"
+#include "tests/database/LogOffWhenDone.h"
 #include "tests/harness/DesignCacheFiles.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/SqliteTables.h"
@@ -102,6 +103,7 @@ protected:
     SqliteFixture data{R"(
         CREATE TABLE sales(id INTEGER, region TEXT, amount DECIMAL(10,2));
         INSERT INTO sales VALUES (1, 'North', 12.5), (2, 'South', 7.25), (3, 'North', 30), (4, 'East', 10.75))"};
+    const LogOffWhenDone logOff;
     TestReport report;
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
     static constexpr char overTen[] = "SELECT amount FROM sales WHERE amount > 10";

@@ -6,6 +6,7 @@
 #include "records/selection/DSSelectionFilter.h"
 #include "support/files/Storage.h"
 #include "support/strings/Strings.h"
+#include "tests/database/LogOffWhenDone.h"
 #include "tests/harness/SqliteTables.h"
 #include "tests/harness/TestReport.h"
 
@@ -54,6 +55,7 @@ protected:
         INSERT INTO customers VALUES (1, 'a\b  '), (2, hex(zeroblob(300))), (3, NULL);
         INSERT INTO orders VALUES (10, 1, 19.99, '2024-02-01 10:00:00'), (11, 1, 0.5, '2024-02-02 00:00:00'),
             (12, 2, 250, NULL), (13, 9, 7, '2024-02-01 23:59:59'))"};
+    const LogOffWhenDone logOff;
     TestReport report;
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
     QEObjectRef orders = addSqliteTable(report.definition(), data, L"orders");

@@ -8,6 +8,7 @@
 #include "parameters/DSReportParameters.h"
 #include "support/errors/ErrorMessages.h"
 #include "support/options/OptionSection.h"
+#include "tests/database/LogOffWhenDone.h"
 #include "tests/harness/PostgresFixture.h"
 #include "tests/harness/ReportColumns.h"
 #include "tests/harness/ScriptedUser.h"
@@ -55,6 +56,7 @@ protected:
                        "CREATE TABLE items(id INTEGER); INSERT INTO items VALUES (7)"};
     SqliteFixture there{"CREATE TABLE orders(id INTEGER, amount NUMERIC); INSERT INTO orders VALUES (3, 30)",
                         L"a;b'c.db"};
+    const LogOffWhenDone logOff;
     TestReport report;
     DBDatabaseDefinition& database = *report->getDatabaseDefinition();
     QEObjectRef orders = addSqliteTable(report.definition(), here, L"orders");

@@ -18,6 +18,7 @@
 #include "support/errors/ErrorMessages.h"
 #include "support/system/Utf8.h"
 #include "support/options/OptionSection.h"
+#include "tests/database/LogOffWhenDone.h"
 #include "tests/harness/OtherProcess.h"
 #include "tests/harness/QueryDefinitionFixture.h"
 #include "tests/harness/PostgresFixture.h"
@@ -98,6 +99,7 @@ protected:
 
     const SqliteFixture here{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (1, 'Ann');"};
     const SqliteFixture there{"CREATE TABLE customers(id INTEGER, name TEXT); INSERT INTO customers VALUES (2, 'Bo');"};
+    const LogOffWhenDone logOff;
     TestReport report;
     DBDatabaseDefinition& database = *report.definition().getDatabaseDefinition();
 };

@@ -1,5 +1,5 @@
-// What the jobs of the test format modules have alike: one output file of a given extension, and no options of their
-// own to encode.
+// What the jobs of the test format modules have alike: one output file of a given extension, no options of their own
+// to encode, the opening of their files and the one record call of a report without records.
 #pragma once
 
 #include "companions/export/common/FormatModule.h"
@@ -22,6 +22,22 @@ public:
         auto* block = static_cast<ExportOptionBlock*>(::operator new(sizeof(ExportOptionBlock)));
         block->size = sizeof(ExportOptionBlock);
         return {block, [](ExportOptionBlock* b) { ::operator delete(b); }};
+    }
+
+protected:
+    /// Opens the output file `index`: ok, or the failure "No output file.".
+    ExportResult openFile(const ExportEngineCallbacks& callbacks, std::uint16_t index = 0)
+    {
+        std::uint32_t granted = 0;
+        return callbacks.openOutput(callbacks.context, index, 0, &granted) == 0 ? ExportResult::ok
+                                                                                : fail(L"No output file.");
+    }
+
+    /// Whether a record call is the one call of a report without records: the last, at no record that is the last.
+    static bool isCallWithoutRecords(const ExportEngineCallbacks& callbacks, const ExportRecordPosition& position)
+    {
+        ExportPositionRecord where;
+        return position.lastRecord && callbacks.getPosition(callbacks.context, &where) == 0 && !where.lastRecord;
     }
 
 private:

@@ -20,6 +20,8 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace zentyr::test {
@@ -40,6 +42,25 @@ struct ItemsReport
     TestReport report;
 };
 
+/// A report of the SQLite table `items` that `sql` makes, whose details hold `fields`, each column placed in its
+/// rectangle, in that order, and its record export.
+struct SideBySideReport
+{
+    SideBySideReport(const char* sql, std::initializer_list<std::pair<const wchar_t*, TwipsRect>> fields) : data(sql)
+    {
+        addSqliteTable(report.definition(), data, L"items");
+        for (const auto& [column, rect] : fields)
+            report.placeField(report.detail(), report.column(column), rect);
+    }
+
+    /// The whole export through the first format of `module`.
+    Status exportThrough(const wchar_t* module) { return run.run(*report.document, module, 0); }
+
+    SqliteFixture data;
+    TestReport report;
+    RecordExport run;
+};
+
 /// An engine of the separated-values export of `document`, run with a stop flag: it stops after the first record.
 /// `groupLevel` is the level of grouping that the engine exports at.
 void runToFirstStop(RecordExport& run, RDReportDocument& document, std::unique_ptr<DSExportEngine>& engine,
@@ -53,6 +74,26 @@ void runToFirstStop(RecordExport& run, RDReportDocument& document, std::unique_p
     EXPECT_FALSE(done);
 }
 
+/// The text of `value` of the field object `field`, formatted as the module would have it.
+std::wstring formattedText(DSExportEngine& engine, const FieldObjectRecord* field, const void* value)
+{
+    const ValueTextRecord* text = nullptr;
+    EXPECT_EQ(engine.values().formatFieldValue(field, false, value, &text), CallbackResult::ok);
+    return std::wstring(text && text->text ? text->text : L"(none)");
+}
+
+/// What the whole lookup gives for `object`, whose record is `field`: the record window's own value of its field,
+/// formatted as the module would have it.
+std::wstring windowText(DSExportEngine& engine, RDFieldObject& object, const FieldObjectRecord* field)
+{
+    FieldValueRef value;
+    const void* bytes = nullptr;
+    EXPECT_OK(engine.recordWindow()->getCurrentValue(*object.getFieldDefinition(), value));
+    if (value)
+        EXPECT_OK(value->getValue(bytes));
+    return formattedText(engine, field, bytes);
+}
+
 /// The area pair of the details in the export model of `run`, or null.
 const AreaPairRecord* detailsOf(const RecordExport& run)
 {
@@ -60,6 +101,17 @@ const AreaPairRecord* detailsOf(const RecordExport& run)
         if (run.report->areaPairs[index]->bandKind == static_cast<std::uint16_t>(ExportBandKind::details))
             return run.report->areaPairs[index];
     return nullptr;
+}
+
+/// runToFirstStop, and the area pair of the details and its first section, which holds `objects` objects.
+void runToFirstStopInTheDetails(RecordExport& run, RDReportDocument& document, std::unique_ptr<DSExportEngine>& engine,
+                                const AreaPairRecord*& area, const SectionRecord*& section, std::uint16_t objects)
+{
+    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, document, engine));
+    area = detailsOf(run);
+    ASSERT_NE(area, nullptr);
+    section = area->sections[0];
+    ASSERT_EQ(section->objectCount, objects);
 }
 
 TEST(ExportEngine, AModuleThatCannotEndItsJobFailsTheRun)
@@ -592,25 +644,13 @@ TEST(ExportEngine, EachValueAndFormatAnswerIsItsOwnInWhateverOrderTheModuleAsks)
     ASSERT_OK(objects[1]->setObjectFormat(right));
     RecordExport run;
     std::unique_ptr<DSExportEngine> engine;
-    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *report.document, engine));
-    const AreaPairRecord* area = detailsOf(run);
-    ASSERT_NE(area, nullptr);
-    const SectionRecord* section = area->sections[0];
-    ASSERT_EQ(section->objectCount, 3);
+    const AreaPairRecord* area = nullptr;
+    const SectionRecord* section = nullptr;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStopInTheDetails(run, *report.document, engine, area, section, 3));
 
-    // What the whole lookup gives, formatted as the module would: the window's own value of the object's field.
-    const auto textOf = [&](const FieldObjectRecord* field, const void* value) {
-        const ValueTextRecord* text = nullptr;
-        EXPECT_EQ(engine->values().formatFieldValue(field, false, value, &text), CallbackResult::ok);
-        return std::wstring(text && text->text ? text->text : L"(none)");
-    };
     const auto expectedTextOf = [&](std::size_t index) {
-        FieldValueRef value;
-        const void* bytes = nullptr;
-        EXPECT_OK(engine->recordWindow()->getCurrentValue(*objects[index]->getFieldDefinition(), value));
-        if (value)
-            EXPECT_OK(value->getValue(bytes));
-        return textOf(static_cast<const FieldObjectRecord*>(section->objects[index]->kindRecord), bytes);
+        return windowText(*engine, *objects[index],
+                          static_cast<const FieldObjectRecord*>(section->objects[index]->kindRecord));
     };
     const std::vector<std::vector<std::size_t>> orders = {{0, 1, 2}, {0, 1, 2}, {2, 1, 0}, {1, 1, 0, 2}, {2}, {0, 2}};
     const std::uint32_t stop = 1;
@@ -627,7 +667,7 @@ TEST(ExportEngine, EachValueAndFormatAnswerIsItsOwnInWhateverOrderTheModuleAsks)
                     std::int32_t duplicate = 7;
                     EXPECT_EQ(engine->values().getFieldValue(field, &value, withDuplicate ? &duplicate : nullptr),
                               CallbackResult::ok);
-                    const std::wstring answered = textOf(field, value);
+                    const std::wstring answered = formattedText(*engine, field, value);
                     EXPECT_EQ(answered, expectedTextOf(index));
                     if (withDuplicate)
                         EXPECT_EQ(duplicate, 0);
@@ -672,30 +712,16 @@ TEST(ExportEngine, TheAnswersKeptFromOneEntryOfTheSectionsToTheNextAreTheRecords
         &report.placeField(report.detail(), report.column(L"items.price"), {1800, 0, 800, 220})};
     RecordExport run;
     std::unique_ptr<DSExportEngine> engine;
-    ASSERT_NO_FATAL_FAILURE(runToFirstStop(run, *report.document, engine));
-    const AreaPairRecord* area = detailsOf(run);
-    ASSERT_NE(area, nullptr);
-    const SectionRecord* section = area->sections[0];
-    ASSERT_EQ(section->objectCount, 3);
+    const AreaPairRecord* area = nullptr;
+    const SectionRecord* section = nullptr;
+    ASSERT_NO_FATAL_FAILURE(runToFirstStopInTheDetails(run, *report.document, engine, area, section, 3));
     ExportEngineCallbacks table;
     fillCallbackTable(table, *engine, nullptr);
     const auto answer = [](std::int32_t result) { return static_cast<CallbackResult>(result); };
     const auto fieldOf = [&](std::size_t index) {
         return static_cast<const FieldObjectRecord*>(section->objects[index]->kindRecord);
     };
-    const auto textOf = [&](std::size_t index, const void* value) {
-        const ValueTextRecord* text = nullptr;
-        EXPECT_EQ(engine->values().formatFieldValue(fieldOf(index), false, value, &text), CallbackResult::ok);
-        return std::wstring(text && text->text ? text->text : L"(none)");
-    };
-    const auto expectedTextOf = [&](std::size_t index) {
-        FieldValueRef value;
-        const void* bytes = nullptr;
-        EXPECT_OK(engine->recordWindow()->getCurrentValue(*objects[index]->getFieldDefinition(), value));
-        if (value)
-            EXPECT_OK(value->getValue(bytes));
-        return textOf(index, bytes);
-    };
+    const auto expectedTextOf = [&](std::size_t index) { return windowText(*engine, *objects[index], fieldOf(index)); };
     struct Round
     {
         std::vector<std::size_t> order;
@@ -734,7 +760,7 @@ TEST(ExportEngine, TheAnswersKeptFromOneEntryOfTheSectionsToTheNextAreTheRecords
                 ASSERT_EQ(answer(table.getFieldValue(table.context, fieldOf(index), &value,
                                                      index == round.withDuplicate ? &duplicate : nullptr)),
                           CallbackResult::ok);
-                texts.emplace_back(index, textOf(index, value));
+                texts.emplace_back(index, formattedText(*engine, fieldOf(index), value));
                 if (index == round.callAfter) {
                     ExportPositionRecord position;
                     EXPECT_EQ(answer(table.getPosition(table.context, &position)), CallbackResult::ok);
@@ -757,15 +783,11 @@ TEST(ExportEngine, TheAnswersKeptFromOneEntryOfTheSectionsToTheNextAreTheRecords
 // is the new record's, never an answer kept when the section was entered at the record before.
 TEST(ExportEngine, AValueAskedAtARecordBeforeItsSectionIsEnteredIsThatRecordsOwn)
 {
-    SqliteFixture data("CREATE TABLE items(a INTEGER, b INTEGER);"
-                       "INSERT INTO items VALUES (1, 10), (2, 20), (3, 30), (4, 40), (5, 50), (6, 60);");
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
-    report.placeField(report.detail(), report.column(L"items.a"), {0, 0, 800, 220});
-    report.placeField(report.detail(), report.column(L"items.b"), {900, 0, 800, 220});
-    RecordExport run;
-    ASSERT_OK(run.run(*report.document, L"ztlookfirst", 0)) << errorChainText();
-    EXPECT_EQ(run.output, "1|10\n2|20\n3|30\n4|40\n5|50\n6|60\n");
+    SideBySideReport items("CREATE TABLE items(a INTEGER, b INTEGER);"
+                           "INSERT INTO items VALUES (1, 10), (2, 20), (3, 30), (4, 40), (5, 50), (6, 60);",
+                           {{L"items.a", {0, 0, 800, 220}}, {L"items.b", {900, 0, 800, 220}}});
+    ASSERT_OK(items.exportThrough(L"ztlookfirst")) << errorChainText();
+    EXPECT_EQ(items.run.output, "1|10\n2|20\n3|30\n4|40\n5|50\n6|60\n");
 }
 
 TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
@@ -806,22 +828,18 @@ TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
 
 TEST(ExportEngine, AnEarlyModuleReadsTheDetailsAsLinesOfItems)
 {
-    SqliteFixture data("CREATE TABLE items(id INTEGER, name TEXT);"
-                       "INSERT INTO items VALUES (1, 'first'), (2, 'second');");
-    TestReport report;
-    addSqliteTable(report.definition(), data, L"items");
     // Two objects side by side make one line; the second is placed first, but the line keeps the section's order.
-    report.placeField(report.detail(), report.column(L"items.name"), {1500, 0, 3000, 220});
-    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 1000, 220});
-    RecordExport run;
-    ASSERT_OK(run.run(*report.document, L"ztbands", 0)) << errorChainText();
-    EXPECT_EQ(run.context.interfaceVersion, 0x0452);
+    SideBySideReport items("CREATE TABLE items(id INTEGER, name TEXT);"
+                           "INSERT INTO items VALUES (1, 'first'), (2, 'second');",
+                           {{L"items.name", {1500, 0, 3000, 220}}, {L"items.id", {0, 0, 1000, 220}}});
+    ASSERT_OK(items.exportThrough(L"ztbands")) << errorChainText();
+    EXPECT_EQ(items.run.context.interfaceVersion, 0x0452);
     // The records are packed: their fields are copied out before they are compared.
-    const AreaPairRecord* const* areaPairs = run.report->areaPairs;
-    const BandRecord* const* bands = run.report->bands;
+    const AreaPairRecord* const* areaPairs = items.run.report->areaPairs;
+    const BandRecord* const* bands = items.run.report->bands;
     EXPECT_EQ(areaPairs, nullptr);
     ASSERT_NE(bands, nullptr);
-    EXPECT_EQ(run.output, "first|1.00\nsecond|2.00\n");
+    EXPECT_EQ(items.run.output, "first|1.00\nsecond|2.00\n");
 }
 
 TEST(ExportEngine, EachRecordCallTellsTheGroupsThatBeginAndEndAndAReportWithoutRecordsHasOneCallOfNone)

@@ -2,6 +2,7 @@
 // each line's items as the engine formats them, apart by "|", one row a line, apart by a line feed. File 1 holds each
 // record call's position: the levels that begin, the levels that end and the last-record flag.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <string>
 
@@ -17,20 +18,16 @@ public:
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
         m_callbacks = &callbacks;
-        std::uint32_t granted = 0;
-        return callbacks.openOutput(callbacks.context, 0, 0, &granted) == 0 &&
-                       callbacks.openOutput(callbacks.context, 1, 0, &granted) == 0
-                   ? ExportResult::ok
-                   : fail(L"No output file.");
+        const ExportResult opened = openFile(callbacks, 0);
+        return opened == ExportResult::ok ? openFile(callbacks, 1) : opened;
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
         m_positions += std::to_string(position.levelsBeginning) + "," + std::to_string(position.levelsEnding) + "," +
                        std::to_string(position.lastRecord) + "\n";
-        ExportPositionRecord where;
-        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == 0 && !where.lastRecord)
-            return ExportResult::ok; // a report without records
+        if (isCallWithoutRecords(*m_callbacks, position))
+            return ExportResult::ok;
         for (std::uint16_t index = 0; m_report->bands && index < m_report->bandCount; ++index) {
             const BandRecord* band = m_report->bands[index];
             if (!band || band->bandKind != static_cast<std::uint16_t>(ExportBandKind::details))
@@ -73,24 +70,7 @@ private:
 };
 
 const ExportFormatEntry bands = {.size = 14, .displayName = L"Bands", .index = 0};
-const void* const formatEntries[] = {&bands};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<BandsJob>(static_cast<const ReportRecord*>(report));
-}
-
-const FormatModuleDescription& module()
-{
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0452, formats, &createJob};
-    return description;
-}
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<BandsJob, FormatInterfaceVersion::v0452, bands>))

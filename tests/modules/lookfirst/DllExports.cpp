@@ -4,6 +4,7 @@
 // the value of its second field; it makes no other call. Both fields must be numbers. File 0 holds a row a record, the
 // two values as whole numbers apart by "|", apart by a line feed.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <cstring>
 #include <string>
@@ -30,17 +31,13 @@ public:
         if (!m_section || m_section->objectCount < 2 || !m_section->objects[0]->kindRecord ||
             !m_section->objects[1]->kindRecord)
             return fail(L"The details have no two fields.");
-        std::uint32_t granted = 0;
-        if (callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
-            return fail(L"No output file.");
-        return ExportResult::ok;
+        return openFile(callbacks);
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
-        ExportPositionRecord where;
-        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == ok && !where.lastRecord)
-            return ExportResult::ok; // a report without records
+        if (isCallWithoutRecords(*m_callbacks, position))
+            return ExportResult::ok;
         std::string row;
         if (const ExportResult read = readValue(0, row); read != ExportResult::ok)
             return read;
@@ -100,26 +97,8 @@ private:
     std::string m_rows;
 };
 
-const ExportFormatEntry lookFirst = {
-    .displayName = L"Look first", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-const void* const formatEntries[] = {&lookFirst};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<LookFirstJob>(static_cast<const ReportRecord*>(report));
-}
-
-const FormatModuleDescription& module()
-{
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
-    return description;
-}
+const ExportFormatEntry lookFirst = recordsFlatFormat(L"Look first");
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<LookFirstJob, FormatInterfaceVersion::v0806, lookFirst>))

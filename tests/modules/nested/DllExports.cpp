@@ -4,6 +4,7 @@
 // on-demand subreport is asked for as well and then gives its caption, led by "~ ". File 0 holds the rows, one a line,
 // apart by a line feed.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <string>
 
@@ -17,7 +18,9 @@ class NestedJob final : public OneFileJob
 {
 public:
     /// A subreport's job writes its rows into those of the job that exports it.
-    NestedJob(const ReportRecord* report, NestedJob* parent) : OneFileJob(L"txt"), m_report(report), m_parent(parent) {}
+    explicit NestedJob(const ReportRecord* report, NestedJob* parent = nullptr)
+        : OneFileJob(L"txt"), m_report(report), m_parent(parent)
+    {}
 
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
@@ -27,17 +30,13 @@ public:
         if (!callbacks.beginSection || !callbacks.endSection || !callbacks.getFieldText || !callbacks.exportSubreport ||
             !callbacks.getSubreportCaption)
             return fail(L"The server's callbacks are not all there.");
-        std::uint32_t granted = 0;
-        if (!m_parent && callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
-            return fail(L"No output file.");
-        return ExportResult::ok;
+        return m_parent ? ExportResult::ok : openFile(callbacks);
     }
 
     ExportResult processRecord(const ExportRecordPosition& position) override
     {
-        ExportPositionRecord where;
-        if (position.lastRecord && m_callbacks->getPosition(m_callbacks->context, &where) == ok && !where.lastRecord)
-            return ExportResult::ok; // a report without records
+        if (isCallWithoutRecords(*m_callbacks, position))
+            return ExportResult::ok;
         for (std::uint16_t index = 0; m_report->areaPairs && index < m_report->areaPairCount; ++index) {
             const AreaPairRecord* area = m_report->areaPairs[index];
             if (!area || area->bandKind != static_cast<std::uint16_t>(ExportBandKind::details))
@@ -129,26 +128,8 @@ private:
     std::wstring m_rows;
 };
 
-const ExportFormatEntry nested = {
-    .displayName = L"Nested rows", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-const void* const formatEntries[] = {&nested};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<NestedJob>(static_cast<const ReportRecord*>(report), nullptr);
-}
-
-const FormatModuleDescription& module()
-{
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0806, formats, &createJob};
-    return description;
-}
+const ExportFormatEntry nested = recordsFlatFormat(L"Nested rows");
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<NestedJob, FormatInterfaceVersion::v0806, nested>))

@@ -3,14 +3,13 @@
 // one a line, apart by a line feed: the report's, then each area's, each section's and each object's, in the report's
 // order, and "-" for an element without a tag.
 #include "tests/modules/OneFileJob.h"
+#include "tests/modules/OneFormatModule.h"
 
 #include <string>
 
 namespace {
 
 using namespace zentyr;
-
-constexpr std::int32_t ok = static_cast<std::int32_t>(ExportCallbackResult::ok);
 
 class XmlTagsJob final : public OneFileJob
 {
@@ -20,9 +19,8 @@ public:
     ExportResult start(const ExportEngineCallbacks& callbacks) override
     {
         m_callbacks = &callbacks;
-        std::uint32_t granted = 0;
-        if (callbacks.openOutput(callbacks.context, 0, 0, &granted) != ok)
-            return fail(L"No output file.");
+        if (const ExportResult opened = openFile(callbacks); opened != ExportResult::ok)
+            return opened;
         add(m_report->xmlTag);
         for (std::uint16_t index = 0; m_report->areaPairs && index < m_report->areaPairCount; ++index) {
             const AreaPairRecord& area = *m_report->areaPairs[index];
@@ -54,26 +52,8 @@ private:
     std::wstring m_output;
 };
 
-const ExportFormatEntry tags = {
-    .displayName = L"XML tags", .index = 0, .kind = static_cast<std::uint16_t>(ExportFormatKind::recordsFlat)};
-const void* const formatEntries[] = {&tags};
-const ExportModuleList formats = {.count = 1, .entries = formatEntries};
-
-std::unique_ptr<FormatJob> createJob(std::uint32_t, const ExportOptionBlock*, const void* report, std::wstring& error)
-{
-    if (!report) {
-        error = L"No report.";
-        return nullptr;
-    }
-    return std::make_unique<XmlTagsJob>(static_cast<const ReportRecord*>(report));
-}
-
-const FormatModuleDescription& module()
-{
-    static const FormatModuleDescription description{FormatInterfaceVersion::v0800, formats, &createJob};
-    return description;
-}
+const ExportFormatEntry tags = recordsFlatFormat(L"XML tags");
 
 } // namespace
 
-ZENTYR_FORMAT_MODULE_ENTRY_POINTS(module)
+ZENTYR_FORMAT_MODULE_ENTRY_POINTS((oneFormatModule<XmlTagsJob, FormatInterfaceVersion::v0800, tags>))

@@ -19,9 +19,12 @@
 //         *evaluated = static_cast<const ObjectFormatRecord*>(answer);
 #pragma once
 
+#include "fields/FieldPlaceHint.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace zentyr {
@@ -96,6 +99,11 @@ private:
         std::size_t cursorAfter = 0;
         /// The current record's value of a fixed size, where the record holds it off its type's boundary.
         std::uint64_t aligned = 0;
+        /// Of a value: where the records of the layout that it names keep it in their stored blocks, as the plan's
+        /// reading found it at an entry where the record stood for its reads; the layout 0 where it was not so found.
+        /// While a record stands for its reads in that layout, its value is read from there with the checks of the
+        /// value alone.
+        FieldPlaceHint place;
     };
     struct Run
     {
@@ -103,10 +111,17 @@ private:
         /// Room for maxSteps made at once, so that an aligned value handed out stays where it is.
         std::unique_ptr<Step[]> steps;
         std::size_t count = 0;
+        /// The places of the value steps among the steps, in order: the entry reads these alone.
+        std::unique_ptr<std::uint16_t[]> values;
+        std::size_t valueCount = 0;
     };
     static constexpr std::size_t maxSteps = 256;
     static constexpr std::size_t maxRuns = 16;
 
+    /// The value of a step whose place stands, from the record's blocks `values` and `formulas`, as the plan's
+    /// reading would answer it; false where the plan must read it.
+    [[gnu::always_inline]] static inline bool readKeptPlace(Step& step, std::span<const std::uint8_t> values,
+                                                            std::span<const std::uint8_t> formulas);
     /// The run of `sections`, made where there is none; null where no more are kept.
     Run* runOf(const void* sections);
     void learnFrom(std::size_t at);

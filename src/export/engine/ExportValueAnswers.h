@@ -118,6 +118,8 @@ public:
         value = bytes;
         return true;
     }
+    /// Where the records keep the value of plan `plan` (readPlan's), as its last reading found it.
+    const FieldPlaceHint& planPlace(std::size_t plan) const { return m_plans[plan].place; }
     /// The plan that answerPlanned last answered by, and the place in the order that it keeps.
     std::size_t lastPlan() const { return m_nextPlan - 1; }
     std::size_t* planCursor() { return &m_nextPlan; }

@@ -86,6 +86,9 @@ public:
         return m_readsOwnBlocks && storedBlocksReady() && m_layoutEpoch == slotLayoutsEpoch() &&
                m_layoutSource == getDataSource();
     }
+    /// The layout of the source's slots that standsForFixedReads found standing: a hint of that layout places the
+    /// record's values while it stands.
+    std::uint32_t standingLayout() const { return m_sourceLayout; }
     /// readHere's answer of a value of a fixed size where standsForFixedReads holds and the hint holds its place;
     /// false where readHere must be asked.
     bool readStandingFixed(const RDFieldDefinition& field, const FieldPlaceHint& hint, const void*& bytes) const

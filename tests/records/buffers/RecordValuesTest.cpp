@@ -472,7 +472,9 @@ TEST_F(RecordValuesTest, AKeptSlotIsTakenOnlyForItsFieldAndLayout)
 }
 
 // A buffer remembers its source's layout between hinted reads: once the slots are laid out anew (the counts numbered
-// again), the same buffer and the same kept hint find the field where the new layout puts it, not where it was.
+// again), the same buffer and the same kept hint find the field where the new layout puts it, not where it was. A
+// reader of several values that keeps their places with the layout that it found standing finds the buffer standing
+// for no layout until it has read again, and then for the new one alone.
 TEST_F(RecordValuesTest, AKeptSlotIsFoundAgainInTheSameBufferOnceTheSlotsAreLaidOutAnew)
 {
     const auto layOut = [&](std::uint32_t offset, double hundredths) {
@@ -485,8 +487,12 @@ TEST_F(RecordValuesTest, AKeptSlotIsFoundAgainInTheSameBufferOnceTheSlotsAreLaid
     HeldBuffer buffer(source);
     FieldPlaceHint hint;
     for (const auto& [offset, hundredths] : {std::pair(8u, 250.0), std::pair(24u, 999.0), std::pair(40u, -1.5)}) {
-        if (offset != 8)
+        if (offset != 8) {
+            const std::uint32_t before = buffer->standingLayout();
             layOut(offset, hundredths);
+            EXPECT_FALSE(buffer->standsForFixedReads()) << offset;
+            EXPECT_NE(source.counts.layout, before) << offset;
+        }
         buffer->setPartsLoaded(false);
         get(*buffer, *amount);
         get(*buffer, *formula);
@@ -499,6 +505,8 @@ TEST_F(RecordValuesTest, AKeptSlotIsFoundAgainInTheSameBufferOnceTheSlotsAreLaid
         bytes = nullptr;
         ASSERT_TRUE(buffer->readFixedValue(*amount, hint, bytes)) << offset;
         EXPECT_EQ(valueAs<double>(bytes), hundredths) << offset;
+        ASSERT_TRUE(buffer->standsForFixedReads()) << offset;
+        EXPECT_EQ(buffer->standingLayout(), source.counts.layout) << offset;
     }
 }
 

@@ -188,10 +188,15 @@ class Bench:
             sys.exit(f"The peak memory of {Path(program).name} {' '.join(arguments)} could not be read.")
         return output, seconds, peak.bytes
 
-    def timed(self, program, *arguments):
-        """The seconds that a program says its work took, the median of three runs."""
+    def timed(self, program, *arguments, fresh=None):
+        """The seconds that a program says its work took, the median of three runs. `fresh` names the file that the
+        work writes: it is removed before each run, so that every run makes it as the first run does (a file replaced
+        by truncating it is written out by the file system as it is closed, a cost of the file system, not of the
+        work)."""
         times = []
         for _ in range(RUNS):
+            if fresh is not None:
+                Path(fresh).unlink(missing_ok=True)
             output = self.run(program, *arguments)[0]
             self.last_output = output
             lines = [line for line in output.splitlines() if line.startswith("seconds=")]
@@ -209,9 +214,9 @@ class Bench:
         return statistics.median(self.run(program, *arguments)[1] for _ in range(RUNS))
 
     def report(self, work, rows, regions=REGIONS):
-        output = windows_path(self.work / f"out-{work}-{rows}-{regions}.{'pdf' if work in ('groupcrosstab', 'groupchart') else work}")
+        output = self.work / f"out-{work}-{rows}-{regions}.{'pdf' if work in ('groupcrosstab', 'groupchart') else work}"
         return self.timed(self.root / "benchmarks/sales_report.vbs", windows_path(self.database(rows, regions)),
-                          work, output)
+                          work, windows_path(output), fresh=output)
 
     def pages(self, rows):
         pdf = self.work / f"out-pdf-{rows}-{REGIONS}.pdf"
@@ -345,14 +350,16 @@ def postgres_table(bench, rows, add):
     server.load(rows)
     script = bench.root / "benchmarks/sales_report.vbs"
     output = lambda name: windows_path(bench.work / name)
+    # Each run writes its output anew (see Bench.timed).
+    exported = lambda work, name: bench.timed(script, "postgres", work, output(name), fresh=bench.work / name)
     say(f"Exporting {count(rows)} rows from PostgreSQL to separated values")
     floor = bench.timed(bench.bin / "odbc_floor.exe", "SELECT id, region, customer, sold, qty, price FROM sales")
-    csv = bench.timed(script, "postgres", "csv", output(f"out-postgres-{rows}.csv"))
+    csv = exported("csv", f"out-postgres-{rows}.csv")
     sqlite_csv = bench.report("csv", rows)
     plain_floor = bench.timed(bench.bin / "odbc_floor.exe", PLAIN_QUERY)
-    plain = bench.timed(script, "postgres", "plaincsv", output(f"out-postgres-plain-{rows}.csv"))
+    plain = exported("plaincsv", f"out-postgres-plain-{rows}.csv")
     say("Grouping on the server")
-    grouped = bench.timed(script, "postgres", "servergroup", output(f"out-postgres-grouped-{rows}.pdf"))
+    grouped = exported("servergroup", f"out-postgres-grouped-{rows}.pdf")
     psql_grouped = server.timed("SELECT region, sum(price), count(id) FROM sales GROUP BY region ORDER BY region")
     say("Exporting again from the records already read")
     again = bench.timed(script, "postgres", "again", output(f"out-postgres-again-{rows}"))

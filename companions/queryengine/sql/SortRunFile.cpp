@@ -1,11 +1,12 @@
 #include "companions/queryengine/sql/SortRunFile.h"
 
 #include "companions/queryengine/EngineError.h"
-
 #include "companions/queryengine/HandOver.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace zentyr::qe {
 namespace {

@@ -455,12 +455,15 @@ TEST(SortingCursor, LeavesNoFileInTheTemporaryFolderWhetherItEndsIsLeftOrFails)
             EXPECT_EQ(sorting.next(), rowsRead == 5);
             EXPECT_FALSE(folder.names().empty()) << "The runs went to no file.";
         }
+        // The files let go are closed, and so deleted, on a thread of their own.
+        qe::SortRunFile::awaitClosed();
         EXPECT_TRUE(folder.names().empty()) << folder.names().front();
     }
     {
         qe::SortingCursor failing(std::make_unique<FailsLate>(database.open({})), downwards, 4096, 4);
         EXPECT_THROW(failing.next(), qe::EngineError);
     }
+    qe::SortRunFile::awaitClosed();
     EXPECT_TRUE(folder.names().empty());
 }
 

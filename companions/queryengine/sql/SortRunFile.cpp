@@ -1,12 +1,104 @@
 #include "companions/queryengine/sql/SortRunFile.h"
 
 #include "companions/queryengine/EngineError.h"
+#include "companions/queryengine/HandOver.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace zentyr::qe {
 namespace {
+
+/// The files let go and not yet closed, and the pool's work that closes them. Nothing here needs undoing when the
+/// module goes: the work holds the module until it has closed the last file, and the process's end closes the rest.
+struct Closing
+{
+    struct File
+    {
+        HANDLE handle;
+        File* next;
+    };
+
+    HandOverLock lock;
+    HandOverSignal closed;
+    /// Under the lock: the files waiting, the latest first; how many are let go and not yet closed; whether the
+    /// pool's work is on its way.
+    File* waiting = nullptr;
+    std::size_t open = 0;
+    bool working = false;
+};
+
+constinit Closing closing;
+
+/// Closes the files in the order in which they were let go.
+std::size_t closeAll(Closing::File* latest)
+{
+    Closing::File* earliest = nullptr;
+    while (latest)
+        earliest = std::exchange(latest, std::exchange(latest->next, earliest));
+    std::size_t count = 0;
+    while (earliest) {
+        CloseHandle(earliest->handle);
+        delete std::exchange(earliest, earliest->next);
+        ++count;
+    }
+    return count;
+}
+
+void finishClosing(std::size_t count)
+{
+    const std::scoped_lock lock(closing.lock);
+    closing.open -= count;
+    closing.closed.notify();
+}
+
+void CALLBACK closeWaiting(PTP_CALLBACK_INSTANCE instance, void* module) noexcept
+{
+    std::unique_lock lock(closing.lock);
+    while (Closing::File* const files = std::exchange(closing.waiting, nullptr)) {
+        lock.unlock();
+        const std::size_t count = closeAll(files);
+        lock.lock();
+        closing.open -= count;
+        closing.closed.notify();
+    }
+    closing.working = false;
+    lock.unlock();
+    // The module is let go once this returns, outside its code.
+    FreeLibraryWhenCallbackReturns(instance, static_cast<HMODULE>(module));
+}
+
+/// Closes the file on the pool's thread, or here where the pool takes no work.
+void closeLater(HANDLE handle) noexcept
+{
+    Closing::File* const file = new (std::nothrow) Closing::File{handle, nullptr};
+    if (!file) {
+        CloseHandle(handle);
+        return;
+    }
+    {
+        const std::scoped_lock lock(closing.lock);
+        file->next = closing.waiting;
+        closing.waiting = file;
+        ++closing.open;
+        if (std::exchange(closing.working, true))
+            return;
+    }
+    HMODULE module = nullptr;
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<const wchar_t*>(&closeWaiting),
+                           &module) &&
+        TrySubmitThreadpoolCallback(closeWaiting, module, nullptr))
+        return;
+    if (module)
+        FreeLibrary(module);
+    std::unique_lock lock(closing.lock);
+    Closing::File* const files = std::exchange(closing.waiting, nullptr);
+    closing.working = false;
+    lock.unlock();
+    finishClosing(closeAll(files));
+}
 
 [[noreturn]] void throwFileFailure()
 {
@@ -45,6 +137,14 @@ SortRunFile::SortRunFile(std::size_t readPieceBytes, ReadMemory& memory)
 SortRunFile::~SortRunFile()
 {
     releaseBuffer();
+    if (m_file)
+        closeLater(m_file.detach());
+}
+
+void SortRunFile::awaitClosed()
+{
+    std::unique_lock lock(closing.lock);
+    closing.closed.wait(lock, [] { return closing.open == 0; });
 }
 
 void SortRunFile::releaseBuffer()

@@ -2,6 +2,10 @@
 // size and code, written once through a large buffer and then read back once, in large pieces, while the runs are
 // merged. It is a temporary file that the system deletes when it is closed, whatever becomes of the sort. While it
 // waits for the merge it holds no buffer; its buffer of reading is taken at the first read and given back at the end.
+// A file let go is closed on a thread of the system's pool and not by the thread that lets it go: the last close of a
+// deleted file frees its blocks, which may wait for the disk, and the sort's reader has rows to hand on meanwhile. The
+// pool's thread keeps the module loaded until it has closed every file handed to it; a file still waiting when the
+// process ends is closed, and so deleted, by the system.
 #pragma once
 
 #include "framework/Handles.h"
@@ -40,6 +44,7 @@ public:
     /// `readPieceBytes`, or of a record where one is larger, and its buffer of reading is counted in `memory`, which
     /// outlives it.
     SortRunFile(std::size_t readPieceBytes, ReadMemory& memory);
+    /// Hands the file to be closed off this thread.
     ~SortRunFile();
     SortRunFile(const SortRunFile&) = delete;
     SortRunFile& operator=(const SortRunFile&) = delete;
@@ -50,6 +55,9 @@ public:
 
     /// Reads the next record; false at the end. The record lasts until the next call.
     bool next(std::uint64_t& code, const std::byte*& record, std::size_t& size);
+
+    /// Waits until every file let go so far, by any sort, has been closed.
+    static void awaitClosed();
 
 private:
     /// Before each record: its size and its code, and room that keeps the records as aligned as in memory.

@@ -84,6 +84,46 @@ TEST(Files, DiskFileNamesItsFailures)
     EXPECT_TRUE(hasBytes(contentsOf(*copy), "'kept'"));
 }
 
+TEST(Files, DiskFilePutsBytesWhereItsPositionSaysThroughFailedAndShortTransfers)
+{
+    const TempFolder folder;
+    const std::wstring path = folder.file(L"a");
+    CSFile writer;
+    CSFile reader;
+    char buffer[16];
+    std::uint32_t actual = 0;
+    ASSERT_OK(writer.openFile(path, OpenFlags::create | OpenFlags::write | OpenFlags::shareDenyNone));
+    ASSERT_OK(writer.write("abcdef", 6));
+    EXPECT_NE(writer.read(buffer, 4, actual), Status::ok); // a handle that may only write
+    EXPECT_EQ(writer.getPosition(), 6u);
+    ASSERT_OK(writer.seekTo(2));
+    ASSERT_OK(writer.write("XY", 2));
+    ASSERT_OK(writer.seekTo(4)); // where it stands already
+    ASSERT_OK(writer.write("Z", 1));
+    ASSERT_OK(writer.setLength(7));
+    EXPECT_EQ(writer.getPosition(), 7u);
+    ASSERT_OK(writer.write("!", 1));
+
+    ASSERT_OK(reader.openFile(path, OpenFlags::read | OpenFlags::shareDenyNone));
+    EXPECT_EQ(reader.getPosition(), 0u);
+    ASSERT_OK(reader.read(buffer, sizeof buffer, actual)); // short: the file holds fewer bytes
+    EXPECT_EQ(std::string_view(buffer, actual), std::string_view("abXYZf\0!", 8));
+    EXPECT_EQ(reader.read(buffer, 1, actual), FileError::endOfFile);
+    EXPECT_NE(reader.write("q", 1), Status::ok); // a handle that may only read
+    EXPECT_EQ(reader.getPosition(), 8u);
+    ASSERT_OK(reader.seekTo(1));
+    ASSERT_OK(reader.read(buffer, 2, actual));
+    EXPECT_EQ(std::string_view(buffer, actual), "bX");
+    EXPECT_EQ(reader.getPosition(), 3u);
+
+    ASSERT_OK(writer.close());
+    EXPECT_EQ(writer.getPosition(), CSFileBase::unknown);
+    ASSERT_OK(writer.openFile(path, OpenFlags::create | OpenFlags::noTruncate | OpenFlags::readWrite |
+                                        OpenFlags::shareDenyNone));
+    ASSERT_OK(writer.read(buffer, 3, actual)); // a handle opened again stands at the start
+    EXPECT_EQ(std::string_view(buffer, actual), "abX");
+}
+
 TEST(Files, TemporaryFileLiesInTheFolderGivenOrElseInTheSystems)
 {
     const TempFolder folder;

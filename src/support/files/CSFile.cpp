@@ -181,6 +181,7 @@ Status CSFile::openFile(const std::wstring& path, OpenFlags flags)
     RETURN_IF_ERROR(checkSystemCall(static_cast<bool>(handle)));
     m_path = path;
     m_handle = std::move(handle);
+    m_position.store(0, std::memory_order_relaxed); // a new handle stands at the start
     return Status::ok;
 }
 
@@ -205,6 +206,7 @@ Status CSFile::openTempFile(std::wstring_view folder, OpenFlags flags, std::wstr
 Status CSFile::close()
 {
     m_handle.reset();
+    forgetPosition();
     return Status::ok;
 }
 
@@ -221,7 +223,9 @@ Status CSFile::duplicate(std::unique_ptr<CSFileBase>& copy, OpenFlags flags)
 Status CSFile::readData(void* buffer, std::uint32_t count, std::uint32_t& actual)
 {
     DWORD bytesRead = 0;
-    RETURN_IF_ERROR(checkSystemCall(ReadFile(m_handle.get(), buffer, count, &bytesRead, nullptr)));
+    const BOOL done = ReadFile(m_handle.get(), buffer, count, &bytesRead, nullptr);
+    movePositionOn(done, bytesRead);
+    RETURN_IF_ERROR(checkSystemCall(done));
     actual = bytesRead;
     return Status::ok;
 }
@@ -229,13 +233,19 @@ Status CSFile::readData(void* buffer, std::uint32_t count, std::uint32_t& actual
 Status CSFile::writeData(const void* bytes, std::uint32_t count)
 {
     DWORD written = 0;
-    RETURN_IF_ERROR(checkSystemCall(WriteFile(m_handle.get(), bytes, count, &written, nullptr)));
+    const BOOL done = WriteFile(m_handle.get(), bytes, count, &written, nullptr);
+    movePositionOn(done, written);
+    RETURN_IF_ERROR(checkSystemCall(done));
     return written == count ? Status::ok : reportError(FileError::diskFull);
 }
 
 Status CSFile::moveTo(std::uint32_t position)
 {
-    return checkSystemCall(SetFilePointerEx(m_handle.get(), {.QuadPart = position}, nullptr, FILE_BEGIN));
+    if (m_position.load(std::memory_order_relaxed) == position)
+        return Status::ok;
+    const BOOL done = SetFilePointerEx(m_handle.get(), {.QuadPart = position}, nullptr, FILE_BEGIN);
+    m_position.store(done ? position : positionNotKnown, std::memory_order_relaxed);
+    return checkSystemCall(done);
 }
 
 Status CSFile::changeLength(std::uint32_t length)
@@ -246,8 +256,20 @@ Status CSFile::changeLength(std::uint32_t length)
 
 std::uint64_t CSFile::currentPosition() const
 {
+    if (const std::uint64_t known = m_position.load(std::memory_order_relaxed); known != positionNotKnown)
+        return known;
     LARGE_INTEGER position{};
-    return SetFilePointerEx(m_handle.get(), {}, &position, FILE_CURRENT) ? position.QuadPart : unknown;
+    if (!SetFilePointerEx(m_handle.get(), {}, &position, FILE_CURRENT))
+        return unknown;
+    m_position.store(position.QuadPart, std::memory_order_relaxed);
+    return position.QuadPart;
+}
+
+void CSFile::movePositionOn(bool done, std::uint32_t count)
+{
+    const std::uint64_t position = m_position.load(std::memory_order_relaxed);
+    m_position.store(done && position != positionNotKnown ? position + count : positionNotKnown,
+                     std::memory_order_relaxed);
 }
 
 std::uint64_t CSFile::currentLength() const

@@ -4,6 +4,8 @@
 #include "framework/Handles.h"
 #include "support/files/CSFileImpl.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,7 +38,11 @@ public:
 
     bool isOpen() const override { return static_cast<bool>(m_handle); }
     Status close() override;
-    void abort() override { m_handle.reset(); }
+    void abort() override
+    {
+        m_handle.reset();
+        forgetPosition();
+    }
 
     /// Opens the path again; with no flags, for reading and writing and denying nothing.
     Status duplicate(std::unique_ptr<CSFileBase>& copy, OpenFlags flags = {}) override;
@@ -52,8 +58,18 @@ private:
     std::uint64_t currentPosition() const override;
     std::uint64_t currentLength() const override;
 
+    static constexpr std::uint64_t positionNotKnown = ~std::uint64_t{0};
+
+    void forgetPosition() const { m_position.store(positionNotKnown, std::memory_order_relaxed); }
+    /// After a transfer: moved on by `count` bytes where it went through, else not known.
+    void movePositionOn(bool done, std::uint32_t count);
+
     KernelHandle m_handle;
     std::wstring m_path;
+    /// Where the handle stands, as this object last moved it (only this object moves it), so that asking for the
+    /// position or moving to where the handle already stands is no call into the system. Atomic only so that a
+    /// question from another thread is no race on the member; callers that share a file hold its lock as ever.
+    mutable std::atomic<std::uint64_t> m_position{positionNotKnown};
 };
 
 } // namespace zentyr

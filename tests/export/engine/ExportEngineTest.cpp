@@ -790,6 +790,43 @@ TEST(ExportEngine, AValueAskedAtARecordBeforeItsSectionIsEnteredIsThatRecordsOwn
     EXPECT_EQ(items.run.output, "1|10\n2|20\n3|30\n4|40\n5|50\n6|60\n");
 }
 
+// The values that a module asks for in the same order at every record come from where the record keeps them, record
+// after record: a text that just fits in the record, one a character too long that lies beside it (its mark in the
+// record begins as the empty text), an empty text and a null, between texts of a few characters, and a formula's
+// value read while reading the records, which the record keeps in another block, are each their own record's.
+TEST(ExportEngine, TextsOfEveryLengthAtTheRecordsLimitAreTheirRecordsOwnWhereTheModuleAsksInTheSameOrder)
+{
+    // 256 characters fill the record's room for a text; "\x01" stands for a null.
+    const std::pair<int, std::string> rows[] = {{1, "a"},
+                                                {2, std::string(256, 'b')},
+                                                {3, ""},
+                                                {4, std::string(257, 'c')},
+                                                {5, "dd"},
+                                                {6, "\x01"},
+                                                {7, std::string(255, 'e')},
+                                                {8, std::string(257, 'f')},
+                                                {9, ""},
+                                                {10, std::string(600, 'g')},
+                                                {11, "h"}};
+    std::string sql = "CREATE TABLE items(id INTEGER, name TEXT); INSERT INTO items VALUES ";
+    std::string expected;
+    for (const auto& [id, name] : rows) {
+        const bool null = name == "\x01";
+        sql += (id == 1 ? "(" : ", (") + std::to_string(id) + ", " + (null ? "NULL" : "'" + name + "'") + ")";
+        expected += std::to_string(id) + "," + (null ? "" : name) + "," + std::to_string(id * 2) + "\r\n";
+    }
+    SqliteFixture data(sql + ";");
+    TestReport report;
+    addSqliteTable(report.definition(), data, L"items");
+    report.placeField(report.detail(), report.column(L"items.id"), {0, 0, 800, 220});
+    report.placeField(report.detail(), report.column(L"items.name"), {900, 0, 2800, 220});
+    report.placeField(report.detail(), report.addFormula(L"Twice", L"WhileReadingRecords; {items.id} * 2"),
+                      {3800, 0, 800, 220});
+    RecordExport run;
+    ASSERT_OK(run.run(*report.document, L"ztxf_sepv", 0)) << errorChainText();
+    EXPECT_EQ(run.output, expected);
+}
+
 TEST(ExportEngine, SectionFormatsAtARecordFollowTheExportsGroupLevel)
 {
     SqliteFixture data("CREATE TABLE items(name TEXT, kind TEXT); INSERT INTO items VALUES ('a', 'x'), ('b', 'y');");

@@ -733,9 +733,13 @@ Status SRSavedRecords::queueBatch(RegionKind kind, std::uint32_t batch)
         return reportError(Status::notSupported);
     // The writer may spill only once the file's region is open.
     RETURN_IF_ERROR(file->openRegionStream());
+    CSBufferBlock* block = file->getBlock(batch);
+    // Compacted here, while its records are still in this thread's cache: the writer only puts the image on file.
+    if (block)
+        block->prepareImage();
     {
         const std::scoped_lock lock(m_queuedBlocksLock);
-        m_queuedBlocks[BatchEntry{kind, static_cast<std::uint16_t>(batch)}.packed()] = file->getBlock(batch);
+        m_queuedBlocks[BatchEntry{kind, static_cast<std::uint16_t>(batch)}.packed()] = block;
     }
     return m_writer.queue({kind, static_cast<std::uint16_t>(batch)});
 }

@@ -52,6 +52,7 @@ void CSBufferBlock::setDataSize(std::size_t bytes)
 
 void CSBufferBlock::freeData()
 {
+    m_prepared.reset();
     m_data.reset();
     setDataSize(0);
 }
@@ -62,6 +63,8 @@ Status CSBufferBlock::getItemPointer(std::uint32_t index, std::byte*& item)
         return reportError(BufferError::pastEnd);
     if (!hasData())
         return reportError(BufferError::blockHasNoItems);
+    // The item may be written to through the pointer.
+    m_prepared.reset();
     item = slotData(slotOf(index));
     return Status::ok;
 }
@@ -83,6 +86,7 @@ Status CSBufferBlock::setIndexTable(IndexTable table)
     RETURN_IF_ERROR(loadHeader());
     m_indexTable = std::move(table);
     m_indexTableChanged = true;
+    m_prepared.reset();
     return Status::ok;
 }
 

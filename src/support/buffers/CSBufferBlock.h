@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace zentyr {
 
@@ -110,6 +111,11 @@ public:
     /// written. Holds the file's lock meanwhile. A failure leaves the items in memory.
     Status writeToFile(CSFileBase& file, AfterWriting afterWriting);
 
+    /// Compacts the items into an image of the block's own, on the caller's thread, which the next `writeToFile` puts
+    /// on file as it stands: the thread that writes the file then reads only the finished image, and the items' memory
+    /// is touched by no other thread. Changing or lending the items, or freeing them, lets the image go.
+    void prepareImage();
+
     /// Brings the image up to date with items that were changed in memory.
     Status rewriteBlockData();
 
@@ -191,6 +197,7 @@ private:
     std::vector<std::byte> makeImageHead(std::uint32_t itemSize) const;
     Status makeImage(ImageForm form, std::vector<std::byte>& image);
     Status appendImage(CSFileBase& file, const ItemCompaction& compaction);
+    Status appendPreparedImage(CSFileBase& file);
     Status writeItems(CSFileBase& file, const ItemCompaction& compaction) const;
     Status rewriteIndexTable();
 
@@ -211,6 +218,14 @@ private:
     std::uint32_t m_imagePosition = 0;
     std::uint64_t m_imageStamp = 0;
     CompressedRange m_source;
+
+    /// The image that `prepareImage` made, with the compaction that made it.
+    struct PreparedImage
+    {
+        ItemCompaction compaction;
+        std::vector<std::byte> bytes;
+    };
+    std::unique_ptr<PreparedImage> m_prepared;
 };
 
 } // namespace zentyr

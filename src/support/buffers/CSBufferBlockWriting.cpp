@@ -55,7 +55,7 @@ Status CSBufferBlock::writeToFile(CSFileBase& file, AfterWriting afterWriting)
     } else if (!hasData()) {
         status = reportError(BufferError::noData);
     } else {
-        status = appendImage(file, findCompaction());
+        status = m_prepared ? appendPreparedImage(file) : appendImage(file, findCompaction());
         if (succeeded(status) && afterWriting == AfterWriting::freeData)
             freeData();
     }
@@ -78,6 +78,49 @@ Status CSBufferBlock::appendImage(CSFileBase& file, const ItemCompaction& compac
         return status;
     }
     m_compaction = compaction;
+    m_indexTableChanged = false;
+    setImage(file, position, ImageState::ready);
+    return Status::ok;
+}
+
+void CSBufferBlock::prepareImage()
+{
+    m_prepared.reset();
+    if (isOnFile() || !hasData())
+        return;
+    auto prepared = std::make_unique<PreparedImage>(PreparedImage{findCompaction(), {}});
+    const ItemCompaction& compaction = prepared->compaction;
+    const std::size_t stride = compaction.compactedSize();
+    std::vector<std::byte>& bytes = prepared->bytes;
+    bytes = makeImageHead(compaction.compactedSize());
+    const std::size_t headSize = bytes.size();
+    // An item compacted where it lies needs the room of a whole item, the last one too.
+    bytes.resize(headSize + std::size_t{m_count} * stride + (compaction.compactsInto() ? 0 : m_itemSize));
+    std::byte* const items = bytes.data() + headSize;
+    for (std::uint32_t slot = 0; slot < m_count; ++slot) {
+        if (compaction.compactsInto()) {
+            compaction.compactInto(slotData(slot), items + slot * stride);
+        } else {
+            std::memcpy(items + slot * stride, slotData(slot), m_itemSize);
+            compaction.compactItem(items + slot * stride);
+        }
+    }
+    bytes.resize(headSize + std::size_t{m_count} * stride);
+    m_prepared = std::move(prepared);
+}
+
+Status CSBufferBlock::appendPreparedImage(CSFileBase& file)
+{
+    const std::unique_ptr<PreparedImage> prepared = std::move(m_prepared);
+    const std::scoped_lock lock(file);
+    std::uint32_t position = 0;
+    RETURN_IF_ERROR(file.seekToEnd(position));
+    if (const Status status = file.write(prepared->bytes.data(), prepared->bytes.size()); failed(status)) {
+        // Half an image would hide the ones after it from a scan. The first failure is the one to report.
+        ignoreStatus(file.setLength(position));
+        return status;
+    }
+    m_compaction = prepared->compaction;
     m_indexTableChanged = false;
     setImage(file, position, ImageState::ready);
     return Status::ok;

@@ -441,6 +441,75 @@ TEST_F(BlockBuffer, RewritesChangedItemsWithoutHarmingTheNextImage)
     }
 }
 
+TEST_F(BlockBuffer, PutsAnImagePreparedBeforeTheWritingOnFileAsTheWritingWouldHaveMadeIt)
+{
+    // What the appending thread prepares is what the writer would have compacted: the same file, the same items back.
+    // A change to the items or their order after the preparing is written as the writer would find it.
+    enum class After { nothing, itemLent, reordered };
+    for (const bool compact : {false, true}) {
+        for (const After after : {After::nothing, After::itemLent, After::reordered}) {
+            SCOPED_TRACE(testing::Message() << compact << ' ' << static_cast<int>(after));
+            MemoryStreams plainStreams;
+            CSSpillStore plainStore{plainStreams};
+            Records plain(&plainStore, 4);
+            MemoryStreams preparedStreams;
+            CSSpillStore preparedStore{preparedStreams};
+            Records prepared(&preparedStore, 4);
+            Record changed = makeRecord(5);
+            std::fill_n(changed.note, 100, L'z');
+            for (Records* buffer : {&plain, &prepared}) {
+                buffer->layout = std::span(recordLayout).first(compact ? 3 : 0);
+                for (std::uint32_t i = 0; i < 10; ++i)
+                    ASSERT_OK(buffer->append(makeRecord(i)));
+                ASSERT_OK(buffer->flushCurrentBlock());
+                if (buffer == &prepared) {
+                    for (std::uint32_t number = 0; number < 3; ++number)
+                        buffer->getBlock(number)->prepareImage();
+                }
+                if (after == After::itemLent) {
+                    std::byte* item = nullptr;
+                    ASSERT_OK(buffer->getBlock(1)->getItemPointer(1, item));
+                    std::memcpy(item, &changed, sizeof changed);
+                } else if (after == After::reordered) {
+                    ASSERT_OK(buffer->getBlock(1)->setIndexTable({3, 1, 0, 2}));
+                }
+                ASSERT_OK(buffer->spillAll());
+                for (std::uint32_t number = 0; number < 3; ++number)
+                    buffer->releaseBlockMemory(number);
+            }
+            const std::span<const std::byte> written = preparedStreams.files[SpillStreamType::databaseRecords].bytes();
+            EXPECT_TRUE(std::ranges::equal(written, plainStreams.files[SpillStreamType::databaseRecords].bytes()));
+            EXPECT_EQ(written.size() < 10 * sizeof(Record), compact);
+            for (std::uint32_t i = 0; i < 10; ++i)
+                EXPECT_EQ(prepared.at(i), plain.at(i)) << i;
+            if (after == After::itemLent)
+                EXPECT_EQ(prepared.at(5), changed);
+            if (after == After::reordered)
+                EXPECT_EQ(prepared.at(4), makeRecord(7));
+        }
+    }
+}
+
+TEST_F(BlockBuffer, WritesAPreparedImageOnceTheDiskHasRoomAgain)
+{
+    Records buffer(&store, 5);
+    buffer.layout = recordLayout;
+    for (std::uint32_t i = 0; i < 5; ++i)
+        ASSERT_OK(buffer.append(makeRecord(i)));
+    ASSERT_OK(buffer.flushCurrentBlock());
+    buffer.getBlock(0)->prepareImage();
+    spillFile().attach({}, false);
+    EXPECT_EQ(buffer.spillAll(), BufferError::blockNotSpilled);
+    EXPECT_EQ(spillFile().getLength(), 0u);
+    EXPECT_EQ(buffer.at(3), makeRecord(3));
+
+    spillFile().attach({});
+    ASSERT_OK(buffer.spillAll());
+    buffer.releaseBlockMemory(0);
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(buffer.at(i), makeRecord(i)) << i;
+}
+
 TEST_F(BlockBuffer, MovesTheMarksOutOfRecordsThatWereSorted)
 {
     TestBuffer<std::uint32_t, CSRecordBlockBuffer> buffer(&store, 5);

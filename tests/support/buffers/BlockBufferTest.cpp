@@ -162,6 +162,19 @@ struct BlockBuffer : testing::Test
         return descriptions;
     }
 
+    /// Appends `count` records to `buffer` and closes them into its first block, whose image is then prepared as a
+    /// batch's is when it is queued.
+    CSBufferBlock& preparedBlockOf(Records& buffer, std::uint32_t count)
+    {
+        buffer.layout = recordLayout;
+        for (std::uint32_t i = 0; i < count; ++i)
+            EXPECT_OK(buffer.append(makeRecord(i)));
+        EXPECT_OK(buffer.flushCurrentBlock());
+        CSBufferBlock& block = *buffer.getBlock(0);
+        block.prepareImage();
+        return block;
+    }
+
     MemoryStreams streams;
     CSSpillStore store{streams};
     EncipheredDocument document;
@@ -495,11 +508,7 @@ TEST_F(BlockBuffer, PutsAnImagePreparedBeforeTheWritingOnFileAsTheWritingWouldHa
 TEST_F(BlockBuffer, WritesAPreparedImageOnceTheDiskHasRoomAgain)
 {
     Records buffer(&store, 5);
-    buffer.layout = recordLayout;
-    for (std::uint32_t i = 0; i < 5; ++i)
-        ASSERT_OK(buffer.append(makeRecord(i)));
-    ASSERT_OK(buffer.flushCurrentBlock());
-    buffer.getBlock(0)->prepareImage();
+    preparedBlockOf(buffer, 5);
     spillFile().attach({}, false);
     EXPECT_EQ(buffer.spillAll(), BufferError::blockNotSpilled);
     EXPECT_EQ(spillFile().getLength(), 0u);
@@ -517,12 +526,7 @@ TEST_F(BlockBuffer, KeepsAPreparedImageWhileItsItemsAreOnlyRead)
     // The bursting indexes read each batch on the writer's thread before it is written: the image prepared as the
     // batch was queued must outlast that read, or the writer compacts the batch a second time.
     Records buffer(&store, 4);
-    buffer.layout = recordLayout;
-    for (std::uint32_t i = 0; i < 4; ++i)
-        ASSERT_OK(buffer.append(makeRecord(i)));
-    ASSERT_OK(buffer.flushCurrentBlock());
-    CSBufferBlock& block = *buffer.getBlock(0);
-    block.prepareImage();
+    CSBufferBlock& block = preparedBlockOf(buffer, 4);
     ASSERT_TRUE(block.hasPreparedImage());
 
     const std::byte* read = nullptr;

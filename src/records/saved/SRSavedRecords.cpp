@@ -770,11 +770,12 @@ Status SRSavedRecords::writeBatch(BatchEntry entry)
     return file->spillBlock(entry.batch, AfterWriting::keepData);
 }
 
-Status SRSavedRecords::updateBursting(BatchEntry entry, CSBufferBlock& block)
+Status SRSavedRecords::updateBursting(BatchEntry entry, const CSBufferBlock& block)
 {
+    // Read only, so that the image prepared as the batch was queued is the one written.
     std::vector<const std::byte*> records(block.count());
     for (std::uint32_t index = 0; index < block.count(); ++index) {
-        std::byte* record = nullptr;
+        const std::byte* record = nullptr;
         RETURN_IF_ERROR(block.getItemPointer(index, record));
         records[index] = record;
     }

@@ -335,7 +335,7 @@ private:
                          std::vector<std::byte>& value) override;
 
     CSBufferBlock* queuedBlock(BatchEntry entry) const;
-    Status updateBursting(BatchEntry entry, CSBufferBlock& block);
+    Status updateBursting(BatchEntry entry, const CSBufferBlock& block);
     Status takeBurstingFailure();
     Status finishWriting();
     /// Lets one permanent stream go: see releaseStreams.

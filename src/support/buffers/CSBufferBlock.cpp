@@ -59,12 +59,20 @@ void CSBufferBlock::freeData()
 
 Status CSBufferBlock::getItemPointer(std::uint32_t index, std::byte*& item)
 {
+    const std::byte* found = nullptr;
+    RETURN_IF_ERROR(std::as_const(*this).getItemPointer(index, found));
+    // The item may be written to through the pointer.
+    m_prepared.reset();
+    item = slotData(slotOf(index));
+    return Status::ok;
+}
+
+Status CSBufferBlock::getItemPointer(std::uint32_t index, const std::byte*& item) const
+{
     if (index >= m_count)
         return reportError(BufferError::pastEnd);
     if (!hasData())
         return reportError(BufferError::blockHasNoItems);
-    // The item may be written to through the pointer.
-    m_prepared.reset();
     item = slotData(slotOf(index));
     return Status::ok;
 }

@@ -92,8 +92,10 @@ public:
     /// Drops the items from memory.
     virtual void freeData();
 
-    /// These two need the items in memory.
+    /// These need the items in memory. An item lent to be written to lets a prepared image go; one lent to be read
+    /// only, as the bursting indexes read a batch before it is written, leaves it.
     Status getItemPointer(std::uint32_t index, std::byte*& item);
+    Status getItemPointer(std::uint32_t index, const std::byte*& item) const;
     Status copyItem(std::uint32_t slot, std::byte* item) const;
 
     const IndexTable& indexTable() const { return m_indexTable; }
@@ -115,6 +117,8 @@ public:
     /// on file as it stands: the thread that writes the file then reads only the finished image, and the items' memory
     /// is touched by no other thread. Changing or lending the items, or freeing them, lets the image go.
     void prepareImage();
+    /// Whether the next `writeToFile` puts a prepared image on file.
+    bool hasPreparedImage() const { return m_prepared != nullptr; }
 
     /// Brings the image up to date with items that were changed in memory.
     Status rewriteBlockData();

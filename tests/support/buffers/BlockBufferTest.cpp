@@ -12,10 +12,12 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <random>
 #include <thread>
+#include <utility>
 
 namespace zentyr::test {
 namespace {
@@ -158,6 +160,19 @@ struct BlockBuffer : testing::Test
             description.source.file = &report;
         }
         return descriptions;
+    }
+
+    /// Appends `count` records to `buffer` and closes them into its first block, whose image is then prepared as a
+    /// batch's is when it is queued.
+    CSBufferBlock& preparedBlockOf(Records& buffer, std::uint32_t count)
+    {
+        buffer.layout = recordLayout;
+        for (std::uint32_t i = 0; i < count; ++i)
+            EXPECT_OK(buffer.append(makeRecord(i)));
+        EXPECT_OK(buffer.flushCurrentBlock());
+        CSBufferBlock& block = *buffer.getBlock(0);
+        block.prepareImage();
+        return block;
     }
 
     MemoryStreams streams;
@@ -493,11 +508,7 @@ TEST_F(BlockBuffer, PutsAnImagePreparedBeforeTheWritingOnFileAsTheWritingWouldHa
 TEST_F(BlockBuffer, WritesAPreparedImageOnceTheDiskHasRoomAgain)
 {
     Records buffer(&store, 5);
-    buffer.layout = recordLayout;
-    for (std::uint32_t i = 0; i < 5; ++i)
-        ASSERT_OK(buffer.append(makeRecord(i)));
-    ASSERT_OK(buffer.flushCurrentBlock());
-    buffer.getBlock(0)->prepareImage();
+    preparedBlockOf(buffer, 5);
     spillFile().attach({}, false);
     EXPECT_EQ(buffer.spillAll(), BufferError::blockNotSpilled);
     EXPECT_EQ(spillFile().getLength(), 0u);
@@ -507,6 +518,33 @@ TEST_F(BlockBuffer, WritesAPreparedImageOnceTheDiskHasRoomAgain)
     ASSERT_OK(buffer.spillAll());
     buffer.releaseBlockMemory(0);
     for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(buffer.at(i), makeRecord(i)) << i;
+}
+
+TEST_F(BlockBuffer, KeepsAPreparedImageWhileItsItemsAreOnlyRead)
+{
+    // The bursting indexes read each batch on the writer's thread before it is written: the image prepared as the
+    // batch was queued must outlast that read, or the writer compacts the batch a second time.
+    Records buffer(&store, 4);
+    CSBufferBlock& block = preparedBlockOf(buffer, 4);
+    ASSERT_TRUE(block.hasPreparedImage());
+
+    const std::byte* read = nullptr;
+    ASSERT_OK(std::as_const(block).getItemPointer(2, read));
+    const Record expected = makeRecord(2);
+    EXPECT_EQ(std::memcmp(read, &expected, sizeof expected), 0);
+    EXPECT_EQ(std::as_const(block).getItemPointer(4, read), BufferError::pastEnd);
+    EXPECT_TRUE(block.hasPreparedImage());
+
+    std::byte* lent = nullptr;
+    ASSERT_OK(block.getItemPointer(2, lent));
+    EXPECT_FALSE(block.hasPreparedImage());
+
+    block.prepareImage();
+    ASSERT_OK(buffer.spillAll());
+    EXPECT_FALSE(block.hasPreparedImage());
+    buffer.releaseBlockMemory(0);
+    for (std::uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(buffer.at(i), makeRecord(i)) << i;
 }
 
